@@ -1,0 +1,82 @@
+#pragma once
+// The desktop port of the platform layer: the frame loop on a controllable
+// clock, and the settings that stand for the device. Tests and the app drive
+// the whole system through this header.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Device.h"
+
+namespace host {
+
+struct Settings {
+    // Folder behind Application::persistentDataPath and prefs.json; empty keeps the
+    // store in memory only (tests).
+    std::string dataDir;
+    std::string deviceId = "host-device-0001";
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 420.0f;
+    platform::Rect safeArea{0, 0, 1080, 1920};
+    int systemMemoryMb = 6000;
+    platform::NetworkReachability reachability = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::string appIdentifier = "com.velmora.tandrel";
+    std::string appVersion = "1.0.6";
+    // 2025-01-15T10:00:00Z, the fixed instant tests start at.
+    std::int64_t startUtcMillis = 1736935200000;
+    std::int32_t utcOffsetMinutes = 0;
+    std::uint32_t seed = 1;
+    // Folder of the text resources (assets/); defaults to the source tree's.
+    std::string assetsDir;
+    // Echo log lines to standard error.
+    bool echoLog = false;
+};
+
+// Everything below runs on the main thread.
+class Engine {
+public:
+    // Starts a fresh "process": clears the scene, the clock, the store, the
+    // stand-ins and every registered process-wide state, then applies `s`.
+    // Foreign-thread work still pending from a previous run is joined first.
+    static void reset(const Settings& s = Settings{});
+    // Joins the foreign executor and clears the scene (end of a test or of the app).
+    static void shutdown();
+    static const Settings& settings();
+
+    // Runs one frame of `dt` seconds of unscaled time (scaled by the time scale).
+    static void step(float dt = 1.0f / 60.0f);
+    static void runFrames(int frames, float dt = 1.0f / 60.0f);
+    // Runs frames until `seconds` of unscaled time passed.
+    static void runFor(double seconds, float dt = 1.0f / 60.0f);
+    // Runs frames until `done` answers true or `maxSeconds` passed; returns `done()`.
+    static bool runUntil(const std::function<bool()>& done, double maxSeconds, float dt = 1.0f / 60.0f);
+    // The app goes to the background for `seconds`: focus false, pause true, store
+    // flush, the wall clocks advance with no frames, then pause false, focus true.
+    static void background(double seconds);
+    // Quit: quit hooks on every component, then disable and destroy, then the store flush.
+    static void quit();
+    // Whether Application::Quit was asked for (the app loop ends then).
+    static bool quitRequested();
+    static std::int64_t framesRun();
+
+    // Extra per-frame steps of the host (web requests, tweens): called at their
+    // place in the frame order.
+    enum class Phase { WebRequests, Tweens };
+    static void addFrameStep(Phase phase, std::function<void()> fn);
+};
+
+// The time source, for tests that need to move the wall clock on its own.
+struct Clock {
+    static void setUtcMillis(std::int64_t ms);
+    static void advanceWallClock(std::int64_t ms);
+    static void setUtcOffsetMinutes(std::int32_t minutes);
+};
+
+// Recorded URL openings.
+struct Urls {
+    static const std::vector<std::string>& opened();
+};
+
+}  // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+// Recording, scriptable stand-ins of the analytics vendor's services and of the
+// engine's custom analytics.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/CustomAnalytics.h"
+#include "platform/Firebase.h"
+
+namespace host::sim {
+
+struct LoggedEvent {
+    std::string name;
+    std::vector<platform::firebase::Parameter> params;
+};
+
+struct Firebase {
+    // What the dependency check answers, and after how long (on a worker thread).
+    static void setDependencyStatus(platform::firebase::DependencyStatus status, std::int64_t delayMs = 200);
+    static std::vector<LoggedEvent> events();
+    static std::vector<std::string> eventNames();
+    static std::vector<std::pair<std::string, std::string>> userProperties();
+    static bool tokenRegistrationEnabled();
+    static int defaultInstanceTouches();
+    // Messaging, raised from a worker thread after `delayMs`.
+    static void sendToken(const std::string& token, std::int64_t delayMs = 0);
+    static void sendMessage(const std::string& from, std::map<std::string, std::string> data,
+                            std::int64_t delayMs = 0);
+
+    // Remote configuration: the values a fetch brings, whether it fails, its delay.
+    static void setRemoteValues(std::map<std::string, std::string> values);
+    static void setFetchFails(bool fails);
+    static void setFetchDelayMs(std::int64_t ms);
+    static int fetchCount();
+};
+
+struct CustomEventRecord {
+    std::string name;
+    bool withParams = false;
+    platform::ObjectDictionary params;
+};
+
+struct CustomAnalyticsLog {
+    static std::vector<CustomEventRecord> events();
+    static std::vector<std::string> names();
+};
+
+}  // namespace host::sim

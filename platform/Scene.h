@@ -1,0 +1,266 @@
+#pragma once
+// Scene objects and components.
+//
+// The scene is one ordered list of objects; each object holds its components in
+// the order they were added. Before the first frame every component added is
+// only recorded; at the first frame all of them are created (Awake) and enabled
+// in scene order, then all are started, then frames run. After that a component
+// added to an active object is created and enabled at once and started before
+// its first update in the next frame. Components of an inactive object are
+// created when the object first becomes active.
+//
+// Destroy marks at once (the object then tests as absent through every Handle)
+// and removes at the end of the frame. Anything that crosses frames or threads
+// holds a Handle, never a raw pointer.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace platform {
+
+class GameObject;
+class Component;
+
+// A weak reference to a scene object or component that knows when it is gone.
+template <typename T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    explicit Handle(std::weak_ptr<T> p) : p_(std::move(p)) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& other) : p_(other.weak()) {}
+
+    // The live target, or nullptr when it was destroyed (or never set).
+    T* get() const {
+        auto s = p_.lock();
+        if (!s || s->isDestroyed()) return nullptr;
+        return s.get();
+    }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    std::shared_ptr<T> lock() const {
+        auto s = p_.lock();
+        return (s && !s->isDestroyed()) ? s : nullptr;
+    }
+    const std::weak_ptr<T>& weak() const { return p_; }
+    void reset() { p_.reset(); }
+    friend bool operator==(const Handle& a, const Handle& b) {
+        return !a.p_.owner_before(b.p_) && !b.p_.owner_before(a.p_);
+    }
+
+private:
+    std::weak_ptr<T> p_;
+};
+
+struct Transform {
+    Vector3 localPosition;
+    Vector3 localEulerAngles;
+    Vector3 localScale{1, 1, 1};
+};
+
+// Physics and input payloads the hooks receive.
+struct Collider {
+    Handle<GameObject> gameObject;
+    std::string tag;
+    int layer = 0;
+};
+struct Collision {
+    Collider collider;
+    Vector3 point;
+};
+struct PointerEventData {
+    Vector2 position;
+    int pointerId = 0;
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Lifecycle hooks, called by the frame loop.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(const Collider&) {}
+    virtual void OnTriggerStay(const Collider&) {}
+    virtual void OnTriggerExit(const Collider&) {}
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const;
+
+    template <typename T = Component>
+    Handle<T> handle() {
+        return Handle<T>(std::weak_ptr<T>(std::static_pointer_cast<T>(shared_from_this())));
+    }
+
+    // Timed routines owned by this component. A started routine runs at once up to
+    // its first wait. Refused, with a log line, on an inactive object. Deactivating
+    // or destroying the object ends every routine for good.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& h);
+    void StopAllCoroutines();
+
+    // Delayed calls by method name, on scaled time. They keep running while the
+    // object is inactive and are cancelled when it is destroyed. A delay of 0 or
+    // less runs at the next frame. An unknown name is logged.
+    void Invoke(const std::string& method, float delaySeconds);
+    void CancelInvoke(const std::string& method);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& method) const;
+
+    // Names this component answers to, for delayed calls and for messages
+    // addressed to its object (SendMessage, and the Java side's messages).
+    void registerMethod(const std::string& name, std::function<void()> fn);
+    void registerMessage(const std::string& name, std::function<void(const std::string&)> fn);
+    const std::function<void()>* findMethod(const std::string& name) const;
+    const std::function<void(const std::string&)>* findMessage(const std::string& name) const;
+
+    // Host bookkeeping.
+    struct State {
+        bool awoken = false;
+        bool started = false;
+        bool onEnableCalled = false;
+        bool destroyed = false;
+    };
+    State& state() { return state_; }
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    State state_;
+    std::unordered_map<std::string, std::function<void()>> methods_;
+    std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    // Creates an object at the end of the scene (or as the last child of `parent`).
+    static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+    // The first active object of that name, or nullptr.
+    static GameObject* Find(const std::string& name);
+    // Marks at once; removed at the end of the frame (children included).
+    static void Destroy(GameObject* obj);
+    static void Destroy(Component* c);
+    static void DontDestroyOnLoad(GameObject* obj) {}
+
+    explicit GameObject(std::string name) : name_(std::move(name)) {}
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    std::string tag;
+    int layer = 0;
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool isDestroyed() const { return destroyed_; }
+    Transform& transform() { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    void setParent(GameObject* parent);
+    GameObject* findChild(const std::string& name) const;  // direct or deeper, first match
+
+    Handle<GameObject> handle() { return Handle<GameObject>(weak_from_this()); }
+
+    template <typename T, typename... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->isDestroyed())
+                if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren() const {
+        if (auto* p = GetComponent<T>()) return p;
+        for (auto* ch : children_)
+            if (auto* p = ch->GetComponentInChildren<T>()) return p;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    // Delivers a message to the first component of this object that registered it.
+    // Returns false (and logs) when none did.
+    bool SendMessage(const std::string& method, const std::string& arg = {});
+
+private:
+    void attach(std::shared_ptr<Component> c);
+    friend struct SceneAccess;
+    std::string name_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Transform transform_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+// Queries over the whole scene.
+struct Scene {
+    // Live objects in scene order (roots and children, depth first).
+    static std::vector<GameObject*> objects();
+    template <typename T>
+    static T* FindObjectOfType() {
+        for (auto* o : objects())
+            if (o->activeInHierarchy())
+                if (auto* p = o->GetComponent<T>()) return p;
+        return nullptr;
+    }
+    template <typename T>
+    static std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        for (auto* o : objects())
+            if (o->activeInHierarchy())
+                for (auto& c : o->components())
+                    if (!c->isDestroyed())
+                        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        return out;
+    }
+};
+
+// Thread-safe: queues a message for the first active object named `objectName`,
+// delivered at the start of the next frame in the order sent.
+void SendMessageToObject(const std::string& objectName, const std::string& method,
+                         const std::string& arg);
+
+}  // namespace platform

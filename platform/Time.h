@@ -1,0 +1,30 @@
+#pragma once
+// One time source feeds every clock. Values may be read from any thread;
+// only the frame loop (host) moves them.
+#include <cstdint>
+
+namespace platform {
+
+struct Time {
+    // UTC wall clock, milliseconds since 1970-01-01.
+    static std::int64_t utcMillis();
+    // UTC wall clock in 100-ns ticks since 0001-01-01.
+    static std::int64_t utcTicks();
+    // The device's UTC offset in minutes and its local wall clock (UTC + offset).
+    static std::int32_t utcOffsetMinutes();
+    static std::int64_t localMillis();
+    static std::int64_t localTicks();
+
+    // Game time in seconds since the app started: scaled (stands still at time scale 0)
+    // and unscaled, with the step of the current frame.
+    static double time();
+    static double unscaledTime();
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float timeScale();
+    static void setTimeScale(float scale);
+    // Frames run so far (0 before the first frame).
+    static std::int64_t frameCount();
+};
+
+}  // namespace platform
