@@ -40,6 +40,8 @@ public:
     // Starts a fresh "process": clears the scene, the clock, the store, the
     // stand-ins and every registered process-wide state, then applies `s`.
     // Foreign-thread work still pending from a previous run is joined first.
+    // The old scene is dropped without calling any hook (as when a process is
+    // killed); call quit() first for an orderly end.
     static void reset(const Settings& s = Settings{});
     // Joins the foreign executor and clears the scene (end of a test or of the app).
     static void shutdown();
@@ -62,9 +64,11 @@ public:
     static std::int64_t framesRun();
 
     // Extra per-frame steps of the host (web requests, tweens): called at their
-    // place in the frame order.
+    // place in the frame order, in the order added. They belong to the host, not
+    // to a run: reset() keeps them. Returns an id for removeFrameStep.
     enum class Phase { WebRequests, Tweens };
-    static void addFrameStep(Phase phase, std::function<void()> fn);
+    static int addFrameStep(Phase phase, std::function<void()> fn);
+    static void removeFrameStep(int id);
 };
 
 // The time source, for tests that need to move the wall clock on its own.
@@ -74,9 +78,14 @@ struct Clock {
     static void setUtcOffsetMinutes(std::int32_t minutes);
 };
 
-// Recorded URL openings.
+// Recorded URL openings (Application::OpenURL), oldest first; cleared by Engine::reset.
 struct Urls {
     static const std::vector<std::string>& opened();
+};
+
+// Scripted network reachability: overrides Settings::reachability until the next reset.
+struct Network {
+    static void setReachability(platform::NetworkReachability reachability);
 };
 
 }  // namespace host

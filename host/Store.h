@@ -14,12 +14,16 @@ struct Store {
     static void open(const std::string& dataDir);
     // Whether the store changed since the last flush.
     static bool dirty();
-    // Writes the file when the store changed (end of frame, pause, quit).
+    // Writes the file when the store changed (end of frame, pause, quit). A failed
+    // write is logged and the store stays dirty, so the next flush retries it.
     static void flushIfDirty();
-    // Parses a prefs.json text into the store; false when the text is unreadable
-    // as a whole (the store is then left empty). Used by open and the fuzz target.
+    // Replaces the store's content with a prefs.json text (not dirty afterwards);
+    // false when the text is unreadable as a whole (the store is then left empty).
+    // Bad single entries are dropped with a log line. Used by open and the fuzz target.
     static bool loadFromText(const std::string& text);
+    // The file's text: members sorted by key, floats in their shortest exact form.
     static std::string toText();
+    // <dataDir>/prefs.json, or empty when the store is memory only.
     static std::string filePath();
 };
 

@@ -13,6 +13,8 @@ struct TimeSpan {
     static constexpr std::int64_t TicksPerMillisecond = 10000;
     static constexpr std::int64_t TicksPerSecond = 10000000;
     static constexpr std::int64_t TicksPerDay = 864000000000;
+    // Both round to the nearest whole millisecond (halves away from zero), as the
+    // engine's runtime does; NaN or a span beyond 64-bit ticks throws std::out_of_range.
     static TimeSpan fromMilliseconds(double ms);
     static TimeSpan fromSeconds(double s);
     double totalMilliseconds() const { return double(ticks) / TicksPerMillisecond; }
@@ -34,8 +36,9 @@ public:
 
     static DateTime UtcNow();  // from the platform's UTC clock
     static DateTime Now();     // the device's local clock
-    static DateTime Today();   // local date at midnight
-    // Parses "YYYY-MM-DDTHH:MM:SS[.fff][Z]"; throws std::invalid_argument on anything else.
+    static DateTime Today();   // local date at midnight, kind Local
+    // Parses "YYYY-MM-DDTHH:MM:SS[.f to .fffffff][Z]" (kind Utc with "Z", else
+    // Unspecified); throws std::invalid_argument on anything else, impossible dates included.
     static DateTime ParseIso(const std::string& text);
     static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);
@@ -53,10 +56,19 @@ public:
     int millisecond() const;
     DateTime date() const;
 
+    // Additions keep the kind and throw std::out_of_range when the result would
+    // leave [MinTicks, MaxTicks] (checked before adding, so nothing overflows).
+    // The double-valued ones round to the nearest whole millisecond first.
     DateTime add(TimeSpan span) const;
+    DateTime addTicks(std::int64_t ticks) const;
     DateTime addMilliseconds(double ms) const;
     DateTime addSeconds(double s) const;
+    DateTime addMinutes(double m) const;
+    DateTime addHours(double h) const;
     DateTime addDays(double d) const;
+    // Milliseconds since 1970-01-01 of the same wall-clock reading (kind ignored), floored.
+    std::int64_t toUnixMilliseconds() const;
+    static DateTime fromUnixMilliseconds(std::int64_t ms, DateTimeKind kind = DateTimeKind::Utc);
     TimeSpan operator-(const DateTime& other) const { return TimeSpan{ticks_ - other.ticks_}; }
     // "YYYY-MM-DDTHH:MM:SS.fffffff" (with "Z" for UTC).
     std::string toIsoString() const;

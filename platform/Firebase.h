@@ -67,25 +67,35 @@ struct Messaging {
 };
 
 enum class LastFetchStatus { Success = 0, Failure = 1, Pending = 2 };
+enum class FetchFailureReason { Invalid = 0, Throttled = 1, Error = 2 };
 
 struct ConfigValue {
     std::string StringValue;
     bool hasValue = false;
-    std::int64_t LongValue() const;  // 0 when the text is not a number
-    double DoubleValue() const;
+    std::int64_t LongValue() const;  // 0 when the text is not a whole number
+    double DoubleValue() const;      // 0 when the text is not a number
+    // True for "1", "true", "t", "yes", "y", "on" (any case), false otherwise.
     bool BooleanValue() const;
 };
 
 struct RemoteConfig {
-    // Whether the remote-configuration instance exists (after the app is ready).
+    // Whether the remote-configuration instance exists: once the default application
+    // object was touched or a dependency check answered Available.
     static bool exists();
     // Fetches with the given cache age; `done(success)` runs on the main thread.
     static void FetchAsync(std::int64_t cacheSeconds, std::function<void(bool)> done);
     // Activates the fetched values; `done(changed)` runs on the main thread.
     static void ActivateAsync(std::function<void(bool)> done);
+    // Pending until a fetch completed.
     static LastFetchStatus lastFetchStatus();
+    static FetchFailureReason lastFetchFailureReason();
+    // When a throttled client may fetch again (0 when not throttled).
+    static std::int64_t throttledEndTimeMillis();
+    // UTC time of the last successful fetch (0 before one).
     static std::int64_t fetchTimeMillis();
+    // The activated value of `key` (no value, empty text, when the key is absent).
     static ConfigValue GetValue(const std::string& key);
+    // The activated keys, sorted.
     static std::vector<std::string> Keys();
 };
 

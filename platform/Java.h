@@ -20,6 +20,8 @@ namespace platform::java {
 // The engine's player class and its static field holding the current activity.
 inline constexpr const char* kPlayerClass = "com.velmora.engine.PlayerActivity";
 inline constexpr const char* kCurrentActivityField = "currentActivity";
+// The class of the activity object that field holds.
+inline constexpr const char* kActivityClass = "com.velmora.engine.Activity";
 
 class JavaException : public std::runtime_error {
 public:

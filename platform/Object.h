@@ -11,8 +11,9 @@ namespace platform {
 
 using ObjectValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string>;
 
-// The value's text form: booleans "True"/"False", floats in their shortest
-// round-trip form, nothing as the empty text.
+// The value's text form: booleans "True"/"False", integers in decimal, floats
+// in their shortest round-trip form (exponent as "E", "NaN", "Infinity",
+// "-Infinity"), strings as they are, nothing as the empty text.
 std::string toText(const ObjectValue& v);
 
 class ObjectDictionary {

@@ -83,6 +83,11 @@ public:
             wait = {WaitState::Kind::Until, 0, detail::routineFrameNow(), std::move(w.condition)};
             return {};
         }
+        // Waits as another routine's wait says (a routine that drives another).
+        std::suspend_always await_transform(WaitState w) {
+            wait = std::move(w);
+            return {};
+        }
     };
     using handle_type = std::coroutine_handle<promise_type>;
 
@@ -129,8 +134,10 @@ public:
     explicit RoutineHandle(std::shared_ptr<Shared> s) : s_(std::move(s)) {}
     bool valid() const { return bool(s_); }
     bool finished() const { return !s_ || s_->finished; }
+    // Ends the routine: it is not resumed again (a routine that stops itself
+    // runs on to its next wait).
     void stop() const {
-        if (s_) s_->stopRequested = true;
+        if (s_) s_->stopRequested = s_->finished = true;
     }
     const std::shared_ptr<Shared>& shared() const { return s_; }
     friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.s_ == b.s_; }

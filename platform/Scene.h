@@ -10,8 +10,12 @@
 // created when the object first becomes active.
 //
 // Destroy marks at once (the object then tests as absent through every Handle)
-// and removes at the end of the frame. Anything that crosses frames or threads
-// holds a Handle, never a raw pointer.
+// and removes at the end of the frame, calling OnDisable (if enabled) and
+// OnDestroy (if created) then; a component never created gets neither. Anything
+// that crosses frames or threads holds a Handle, never a raw pointer.
+//
+// Exceptions leaving a hook, update, routine step, delayed call or message are
+// logged at that call and the frame goes on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,7 +113,11 @@ public:
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
 
+    // The owning object. Valid while the component is in the scene (also while it
+    // is marked destroyed, until the end of the frame).
     GameObject& gameObject() const { return *owner_; }
+    // The object's transform and name; a placeholder and "" once the component was
+    // removed from the scene.
     Transform& transform() const;
     const std::string& name() const;
     bool enabled() const { return enabled_; }
@@ -149,13 +157,15 @@ public:
     struct State {
         bool awoken = false;
         bool started = false;
-        bool onEnableCalled = false;
+        bool onEnableCalled = false;  // enabled now: OnEnable ran, OnDisable not since
         bool destroyed = false;
+        bool removed = false;  // disable/destroy hooks ran, out of the scene
     };
     State& state() { return state_; }
 
 private:
     friend class GameObject;
+    friend struct SceneAccess;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     State state_;

@@ -18,7 +18,9 @@ struct LoggedEvent {
 
 struct Firebase {
     // What the dependency check answers, and after how long (on a worker thread).
+    // Default: Available after 200 ms.
     static void setDependencyStatus(platform::firebase::DependencyStatus status, std::int64_t delayMs = 200);
+    static int dependencyChecks();
     static std::vector<LoggedEvent> events();
     static std::vector<std::string> eventNames();
     static std::vector<std::pair<std::string, std::string>> userProperties();
@@ -31,9 +33,15 @@ struct Firebase {
 
     // Remote configuration: the values a fetch brings, whether it fails, its delay.
     static void setRemoteValues(std::map<std::string, std::string> values);
-    static void setFetchFails(bool fails);
+    // A failing fetch answers done(false) with that failure reason; a throttled one
+    // also reports throttledEndTimeMillis = the fetch's answer time + 60 s.
+    static void setFetchFails(bool fails,
+                              platform::firebase::FetchFailureReason reason = platform::firebase::FetchFailureReason::Error);
     static void setFetchDelayMs(std::int64_t ms);
     static int fetchCount();
+    static int activateCount();
+    // The cache ages the fetches asked for, in order.
+    static std::vector<std::int64_t> fetchCacheSeconds();
 };
 
 struct CustomEventRecord {
@@ -42,6 +50,7 @@ struct CustomEventRecord {
     platform::ObjectDictionary params;
 };
 
+// Everything above is cleared to its defaults by the process reset.
 struct CustomAnalyticsLog {
     static std::vector<CustomEventRecord> events();
     static std::vector<std::string> names();

@@ -1,0 +1,77 @@
+#pragma once
+// The main-thread callback queue. Any thread hands it a callback, optionally with
+// a delay in seconds; the live component on the "MainThreadExecutor" object runs
+// it on the main thread at a later frame. The queue and its lock are one per
+// process and outlive any component: entries left when a component is destroyed
+// are drained by the next live one.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "platform/Scene.h"
+
+namespace davazi::sdk {
+
+// One queued entry.
+struct AdsCBPro {
+    std::function<void()> cb;
+    // Milliseconds after queueing until the entry is due; 0 means at the next drain.
+    std::int64_t timeDelay = 0;
+    // When the entry was queued, in UTC milliseconds since the epoch.
+    std::int64_t tAddCb = 0;
+
+    // `tdl` in seconds; the delay is tdl * 1000 in single precision, truncated.
+    AdsCBPro(std::function<void()> cb, float tdl);
+};
+
+class AdsProcessCB : public platform::Component {
+public:
+    static constexpr const char* kObjectName = "MainThreadExecutor";
+    static constexpr const char* kMissingMessage =
+        "AdsProcessCB could not find the AdsProcessCB object. Please ensure you have added the "
+        "MainThreadExecutor Prefab to your scene.";
+
+    // The registered live component; throws std::runtime_error(kMissingMessage)
+    // when there is none. Any thread: on the main thread a component whose object
+    // is marked destroyed counts as none at once, on other threads once it is
+    // removed at the end of that frame (entries queued meanwhile stay queued).
+    static AdsProcessCB& Instance();
+    // Whether a live component is registered. Any thread.
+    static bool Exists();
+
+    // Appends an entry (any thread; returns at once). Reached as
+    // AdsProcessCB::Instance().Enqueue(...), so a missing component fails first.
+    static void Enqueue(std::function<void()> action);
+    static void Enqueue(std::function<void()> action, float time);
+
+    // The entry point for foreign threads: never throws. With no live component it
+    // logs kMissingMessage and drops the entry.
+    static void EnqueueFromAnyThread(std::function<void()> cb, float delaySeconds = 0) noexcept;
+
+    // Entries waiting in the queue.
+    static std::size_t pendingCount();
+
+    // Runs every due entry in queue order (main thread). An exception from a
+    // callback leaves here; the entries after it stay queued for the next drain.
+    void drain();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The clock value of the drain in progress.
+    std::int64_t tcurr = 0;
+
+private:
+    friend struct AdsProcessCBState;
+    static AdsProcessCB* liveInstance() noexcept;
+
+    static std::mutex queueLock;  // guards _executionQueue
+    static std::deque<AdsCBPro> _executionQueue;
+    // Written on the main thread only: at creation and when the component is destroyed.
+    static std::atomic<AdsProcessCB*> _instance;
+};
+
+}  // namespace davazi::sdk

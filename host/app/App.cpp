@@ -1,0 +1,194 @@
+#include "host/app/App.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "foundation/AdsProcessCB.h"
+#include "foundation/GameHelper.h"
+#include "game/core/GameManager.h"
+#include "host/Host.h"
+#include "host/Store.h"
+#include "host/sim/FirebaseSim.h"
+#include "host/sim/JavaSim.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "sdk_hub/FIRhelper.h"
+
+namespace host::app {
+
+namespace {
+
+bool parseInt64(const std::string& s, std::int64_t& out) {
+    if (s.empty()) return false;
+    std::size_t used = 0;
+    try {
+        out = std::stoll(s, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == s.size();
+}
+
+std::string lower(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The device id the app keeps in its data folder, made on the first run.
+std::string keptDeviceId(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(dataDir) / "device-id";
+    {
+        std::ifstream in(path);
+        std::string id;
+        if (in && std::getline(in, id) && !id.empty()) return id;
+    }
+    std::random_device rd;
+    std::string id = fmt::format("{:08x}{:08x}", rd(), rd());
+    std::ofstream(path) << id << "\n";
+    return id;
+}
+
+std::int64_t wallClockUtcMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: tandrel [--data-dir DIR] [--seconds N] [--country CC]\n"
+           "               [--language LL] [--device-id ID] [--ads-id ID] [--utc-offset-minutes M]\n"
+           "               [--start-utc YYYY-MM-DDTHH:MM:SSZ] [--seed N] [--realtime]\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    auto fail = [&](std::string msg) {
+        r.ok = false;
+        r.error = std::move(msg);
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            r.help = true;
+            continue;
+        }
+        if (a == "--realtime") {
+            r.options.realtime = true;
+            continue;
+        }
+        if (a.rfind("--", 0) != 0) return fail("unexpected argument: " + a);
+        if (i + 1 >= args.size()) return fail("missing value for " + a);
+        const std::string& v = args[++i];
+        std::int64_t n = 0;
+        if (a == "--data-dir") {
+            if (v.empty()) return fail("--data-dir needs a folder");
+            r.options.dataDir = v;
+        } else if (a == "--seconds") {
+            if (!parseInt64(v, n) || n <= 0 || n > 100000000) return fail("--seconds needs a positive number: " + v);
+            r.options.seconds = double(n);
+        } else if (a == "--country") {
+            r.options.country = v;
+        } else if (a == "--language") {
+            r.options.language = v;
+        } else if (a == "--device-id") {
+            if (v.empty()) return fail("--device-id needs a value");
+            r.options.deviceId = v;
+        } else if (a == "--ads-id") {
+            r.options.adsId = v;
+        } else if (a == "--utc-offset-minutes") {
+            if (!parseInt64(v, n) || n < -14 * 60 || n > 14 * 60) return fail("--utc-offset-minutes out of range: " + v);
+            r.options.utcOffsetMinutes = std::int32_t(n);
+        } else if (a == "--start-utc") {
+            try {
+                auto t = platform::DateTime::ParseIso(v);
+                r.options.startUtcMillis = (t.ticks() - platform::DateTime::UnixEpochTicks) / 10000;
+            } catch (const std::exception&) {
+                return fail("--start-utc needs YYYY-MM-DDTHH:MM:SSZ: " + v);
+            }
+        } else if (a == "--seed") {
+            if (!parseInt64(v, n) || n < 0 || n > 0xffffffffLL) return fail("--seed needs a number: " + v);
+            r.options.seed = std::uint32_t(n);
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    return r;
+}
+
+void buildScene() {
+    using platform::GameObject;
+    GameObject::Create("MainThreadExecutor")->AddComponent<davazi::sdk::AdsProcessCB>();
+    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
+    GameObject::Create("FIRhelper")->AddComponent<davazi::sdk::FIRhelper>();
+    GameObject::Create("GameHelper")->AddComponent<davazi::sdk::GameHelper>();
+    GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
+}
+
+int run(const Options& o, std::ostream& out) {
+    namespace fs = std::filesystem;
+    fs::create_directories(o.dataDir);
+
+    Settings s;
+    s.dataDir = o.dataDir;
+    s.deviceId = o.deviceId ? *o.deviceId : keptDeviceId(o.dataDir);
+    s.startUtcMillis = o.startUtcMillis ? *o.startUtcMillis : wallClockUtcMillis();
+    s.utcOffsetMinutes = o.utcOffsetMinutes;
+    s.seed = o.seed;
+    s.echoLog = true;
+    Engine::reset(s);
+
+    sim::AndroidDefaults android;
+    if (o.country) android.countryCode = lower(*o.country);
+    if (o.language) android.languageCode = *o.language;
+    if (o.adsId) android.adsId = *o.adsId;
+    sim::installAndroid(android);
+
+    buildScene();
+
+    const auto frame = std::chrono::microseconds(1000000 / 60);
+    auto next = std::chrono::steady_clock::now();
+    std::string reason = "time limit reached";
+    while (platform::Time::unscaledTime() < o.seconds) {
+        Engine::step();
+        if (Engine::quitRequested()) {
+            reason = "the app ended itself";
+            break;
+        }
+        if (o.realtime) {
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
+    }
+    const auto frames = Engine::framesRun();
+    const double gameSeconds = platform::Time::unscaledTime();
+    Engine::quit();
+
+    const auto events = sim::Firebase::eventNames();
+    out << fmt::format("tandrel: {} frames, {:.1f} s of game time; stopped: {}\n", frames, gameSeconds, reason);
+    out << fmt::format("  device: country \"{}\", language \"{}\", advertising id {}\n",
+                       platform::PlayerPrefs::GetString("mem_countryCode", ""),
+                       platform::PlayerPrefs::GetString("mem_languageCode", ""),
+                       platform::PlayerPrefs::HasKey("key_ads_identify") ? "stored" : "not stored");
+    out << fmt::format("  analytics: {} events sent to the service, {} custom events\n", events.size(),
+                       sim::CustomAnalyticsLog::names().size());
+    out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
+    Engine::shutdown();
+    return 0;
+}
+
+}  // namespace host::app

@@ -1,0 +1,91 @@
+#pragma once
+// Internals shared by the host's scene, routine, clock, log and frame-loop
+// sources. Nothing outside host/engine includes this.
+#include <cstdint>
+#include <exception>
+#include <typeinfo>
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+// Private access to scene objects and components for the host's engine.
+struct SceneAccess {
+    static GameObject*& owner(Component& c) { return c.owner_; }
+    static bool& enabledFlag(Component& c) { return c.enabled_; }
+    static bool& activeFlag(GameObject& o) { return o.active_; }
+    static bool& destroyedFlag(GameObject& o) { return o.destroyed_; }
+    static GameObject*& parent(GameObject& o) { return o.parent_; }
+    static std::vector<GameObject*>& children(GameObject& o) { return o.children_; }
+    static std::vector<std::shared_ptr<Component>>& components(GameObject& o) { return o.components_; }
+};
+
+}  // namespace platform
+
+namespace host::engine {
+
+// Runs `f`; an exception leaving it is logged and swallowed.
+template <typename F>
+void guarded(F&& f) noexcept {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        try {
+            platform::Debug::LogException(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            platform::Debug::LogException(std::string_view("unknown exception"));
+        } catch (...) {
+        }
+    }
+}
+
+// The readable name of an object's dynamic type.
+std::string typeName(const std::type_info& t);
+
+// --- Scene (Scene.cpp) ---
+// Whether the first frame began (components are then created as they come).
+bool sceneLive();
+// Delivers the messages queued for objects (frame step 2).
+void deliverMessages();
+void clearInbox();
+// Step 4: at the first frame creates and enables every component in scene order;
+// then starts every component waiting for its start.
+void runCreationsAndStarts();
+void runFixedUpdates();
+void runUpdates();
+void runLateUpdates();
+// Step 13: removes what was destroyed, with its disable and destroy hooks.
+void runDeferredDestroys();
+// Every created, live component on an active object, in scene order.
+std::vector<platform::Component*> liveComponents();
+// Drops the whole scene. With `hooks`, enabled components are disabled and
+// created ones destroyed first (quit); without, nothing is called (reset).
+void clearScene(bool hooks);
+
+// --- Routines and delayed calls (Routines.cpp) ---
+void resumeRoutines();        // step 7
+void resumeEndOfFrame();      // step 11
+void runDelayedCalls();       // step 8
+void endRoutinesOf(const platform::Component* c);
+void cancelDelayedCallsOf(const platform::Component* c);
+void clearRoutinesAndDelayedCalls();
+
+// --- Clock (Time.cpp) ---
+void clockReset(std::int64_t utcMillis, std::int32_t offsetMinutes);
+// A frame of `dt` unscaled seconds: every clock advances, frame count + 1.
+void clockAdvanceFrame(float dt);
+// Only the wall clocks advance (background).
+void clockAdvanceWall(double seconds);
+
+// --- Log (Log.cpp) ---
+void logReset(bool echo);
+
+// --- Dispatcher (MainThreadDispatcher.cpp) ---
+void drainDispatcher();  // step 12
+void forgetDispatcher();
+
+}  // namespace host::engine

@@ -1,0 +1,178 @@
+// The foreign-thread executor: one real worker thread that runs tasks in the
+// order of their simulated due time (then of posting), but only while the frame
+// loop has released them through runDue. Outside runDue the worker sleeps, so
+// every callback lands at a fixed point of the frame and runs repeat exactly.
+#include "host/Executor.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/ProcessState.h"
+#include "platform/Time.h"
+
+namespace host {
+namespace {
+
+constexpr std::int64_t kNothingReleased = std::numeric_limits<std::int64_t>::min();
+
+struct Task {
+    std::int64_t due;
+    std::uint64_t seq;
+    std::function<void()> fn;
+};
+struct Later {
+    bool operator()(const Task& a, const Task& b) const {
+        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+};
+
+void logEscaped(const char* what) noexcept {
+    try {
+        platform::Debug::LogException(what);
+    } catch (...) {
+    }
+}
+
+void runContained(const std::function<void()>& fn) noexcept {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        try {
+            platform::Debug::LogException(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        logEscaped("host::Executor: a task raised an unknown exception");
+    }
+}
+
+std::atomic<bool> gGone{false};  // set once the executor was destroyed at exit
+
+class Worker {
+public:
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            stop_ = true;
+            queue_ = {};
+        }
+        gGone = true;
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void post(std::int64_t delayMs, std::function<void()> fn) {
+        if (!fn) return;
+        const std::int64_t now = platform::Time::utcMillis();
+        // Saturate instead of overflowing on absurd delays.
+        std::int64_t due;
+        if (delayMs > 0 && now > std::numeric_limits<std::int64_t>::max() - delayMs)
+            due = std::numeric_limits<std::int64_t>::max();
+        else
+            due = now + (delayMs > 0 ? delayMs : 0);
+        {
+            std::lock_guard<std::mutex> g(m_);
+            if (stop_) return;
+            queue_.push(Task{due, ++seq_, std::move(fn)});
+            if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        }
+        wake_.notify_all();
+    }
+
+    void runDue(std::int64_t now) {
+        if (onWorker()) {
+            logEscaped("host::Executor: runDue called from a task; ignored");
+            return;
+        }
+        std::unique_lock<std::mutex> l(m_);
+        releasedUpTo_ = now;
+        wake_.notify_all();
+        idle_.wait(l, [&] { return !running_ && !hasDueLocked(); });
+        releasedUpTo_ = kNothingReleased;
+    }
+
+    void join() {
+        std::unique_lock<std::mutex> l(m_);
+        queue_ = {};
+        if (onWorker()) return;  // the running task is the caller itself
+        idle_.wait(l, [&] { return !running_; });
+    }
+
+    std::size_t pending() {
+        std::lock_guard<std::mutex> g(m_);
+        return queue_.size();
+    }
+
+private:
+    bool onWorker() const { return std::this_thread::get_id() == workerId_.load(); }
+    bool hasDueLocked() const { return !queue_.empty() && queue_.top().due <= releasedUpTo_; }
+
+    void loop() {
+        workerId_ = std::this_thread::get_id();
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [&] { return stop_ || hasDueLocked(); });
+            if (stop_) return;
+            // priority_queue::top is const; the task is moved out before pop.
+            Task t = std::move(const_cast<Task&>(queue_.top()));
+            queue_.pop();
+            running_ = true;
+            l.unlock();
+            runContained(t.fn);
+            t.fn = nullptr;  // destroy captures off the lock, on this thread
+            l.lock();
+            running_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable wake_;  // worker: work released or stop
+    std::condition_variable idle_;  // runDue / join: a task finished
+    std::priority_queue<Task, std::vector<Task>, Later> queue_;
+    std::uint64_t seq_ = 0;
+    std::int64_t releasedUpTo_ = kNothingReleased;
+    bool running_ = false;
+    bool stop_ = false;
+    std::atomic<std::thread::id> workerId_{};
+    std::thread thread_;
+};
+
+Worker& worker() {
+    static Worker w;
+    return w;
+}
+
+}  // namespace
+
+void Executor::post(std::int64_t delayMs, std::function<void()> fn) {
+    if (gGone) return;
+    worker().post(delayMs, std::move(fn));
+}
+
+void Executor::runDue(std::int64_t utcMillis) {
+    if (gGone) return;
+    worker().runDue(utcMillis);
+}
+
+void Executor::join() {
+    if (gGone) return;
+    worker().join();
+}
+
+std::size_t Executor::pending() {
+    if (gGone) return 0;
+    return worker().pending();
+}
+
+// A fresh process has no foreign work in flight.
+TANDREL_PROCESS_RESET(resetExecutor) { Executor::join(); }
+
+}  // namespace host

@@ -1,0 +1,112 @@
+#pragma once
+// The analytics vendor's services: dependency check and readiness, analytics
+// events (queued until the service is ready, and sent at once to the engine's
+// custom analytics), user properties, the messaging token, the remote values and
+// the region block.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commerce/PromoGameOb.h"
+#include "platform/Event.h"
+#include "platform/Firebase.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+
+namespace davazi::sdk {
+
+// One event waiting for the service; `memdic` is the caller's own dictionary (or none).
+struct QueueLogFir {
+    std::string nameevent;
+    std::shared_ptr<platform::ObjectDictionary> memdic;
+};
+
+class FIRhelper : public platform::Component {
+public:
+    using DependencyStatus = platform::firebase::DependencyStatus;
+
+    static FIRhelper* Instance;
+    // Raised at the end of a successful configuration parse.
+    static platform::Event<> CBGetconfig;
+
+    std::int32_t idxOther = 0;
+    // 1 once the analytics service is initialised.
+    std::int32_t statusInitFir = 0;
+    // 1 once a configuration parse has begun.
+    static std::int32_t isFetchConfig;
+    std::string playerName;
+    std::string gcm_id;
+    std::int32_t countRewardAd4heart = 0;
+    std::shared_ptr<PromoGameOb> gamePromoCurr;
+    static std::vector<QueueLogFir> listWaitLog;
+    static float ValueDailyAdRevenew;
+    static std::int64_t AdmobRevenewDivide;
+    static std::int32_t isLogAdmobRevenueAppsFlyer;
+    static std::int32_t isLogAdmobRevenueAppsFlyerinMe;
+    static std::int32_t perPostAdVa;
+    static std::vector<std::function<void(DependencyStatus)>> initializedMethods;
+    // Written by the dependency check's thread.
+    static std::atomic<DependencyStatus> dependencyStatus;
+
+    FIRhelper();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Analytics.
+    static void logEvent(const std::string& title);
+    static void logEvent(const std::string& name, std::shared_ptr<platform::ObjectDictionary> dicParams);
+    static void setUserProperty(const std::string& name, const std::string& property);
+
+    // Current remote values, or `vdef` before a configuration parse or for an empty value.
+    static std::string FirConfigGet(const std::string& key, const std::string& vdef);
+    static std::int64_t FirConfigGet(const std::string& key, std::int64_t vdef);
+    static double FirConfigGet(const std::string& key, double vdef);
+
+    // Main thread, once the dependencies are available.
+    void InitializeFirebase();
+
+    // Region block: ends the app when the device's country code is "cn".
+    void checkCoty();
+    // Schedules checkCoty 30 s ahead.
+    void checkcounty();
+    void callUpdateGcm();
+
+    // Remote configuration: fetch, parsers, update check (not done yet: nothing is fetched or parsed).
+    void fetchConfig();
+    void parserConfig();
+    void parserPromo();
+    void parserUpdateGame();
+    void parserMoregame();
+    void parserCfGame();
+    void checkUpdate();
+
+    // Ad revenue reports (not sent yet).
+    static void logEventAdsPaidAdmob(int typeAds, const std::string& adunitId, int precisionType,
+                                     const std::string& currencyCode, std::int64_t rvalueMicros);
+    static void logEventAdsPaidMax(const std::string& adunitId, const std::string& adUnitIdentifier,
+                                   const std::string& adSource, const std::string& adformat, double rrevenue,
+                                   const std::string& countrycode, const std::string& netplacement);
+    static void logEventAdsPaidIron(const std::string& adunitId, const std::string& adSource,
+                                    const std::string& adunitName, const std::string& adformat, double rrevenue,
+                                    const std::string& countrycode, const std::string& netplacement);
+    static void logEventAdsPaid(const std::vector<platform::firebase::Parameter>& paramspaid, double ltv);
+    static void logEventTroasAdrevenue(double ltv);
+
+private:
+    static bool isReady();
+    static void OnTokenReceived(const platform::Handle<FIRhelper>& self,
+                                const platform::firebase::TokenReceivedEventArgs& token);
+    static void OnMessageReceived(const platform::Handle<FIRhelper>& self,
+                                  const platform::firebase::MessageReceivedEventArgs& message);
+    void pruneGamePromoClicks();
+
+    platform::SubscriptionId tokenSubscription_ = 0;
+    platform::SubscriptionId messageSubscription_ = 0;
+};
+
+}  // namespace davazi::sdk

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/Host.h"
+#include "host/LogCapture.h"
+#include "host/app/App.h"
+#include "platform/PlayerPrefs.h"
+
+namespace {
+
+using host::app::parseOptions;
+
+TEST(AppOptions, AcceptsEveryOption) {
+    auto r = parseOptions({"--data-dir", "d", "--seconds", "12", "--country", "CN", "--language", "vi",
+                           "--device-id", "dev", "--ads-id", "aid", "--utc-offset-minutes", "-300",
+                           "--start-utc", "2025-03-01T08:30:00Z", "--seed", "7", "--realtime"});
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto& o = r.options;
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.seconds, 12);
+    EXPECT_EQ(*o.country, "CN");
+    EXPECT_EQ(*o.language, "vi");
+    EXPECT_EQ(*o.deviceId, "dev");
+    EXPECT_EQ(*o.adsId, "aid");
+    EXPECT_EQ(o.utcOffsetMinutes, -300);
+    EXPECT_EQ(*o.startUtcMillis, 1740817800000);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_TRUE(o.realtime);
+}
+
+TEST(AppOptions, Defaults) {
+    auto r = parseOptions({});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.options.dataDir, "./run-data");
+    EXPECT_EQ(r.options.seconds, 40);
+    EXPECT_FALSE(r.options.country);
+    EXPECT_FALSE(r.options.startUtcMillis);
+}
+
+TEST(AppOptions, RejectsBadInput) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--seconds"},           {"--seconds", "abc"}, {"--seconds", "-5"},  {"--seconds", "0"},
+        {"--start-utc", "soon"}, {"--seed", "x"},      {"--bogus", "1"},     {"stray"},
+        {"--utc-offset-minutes", "100000"},            {"--data-dir", ""},
+    };
+    for (const auto& args : bad) {
+        auto r = parseOptions(args);
+        EXPECT_FALSE(r.ok) << args[0];
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tandrel-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int runApp(std::vector<std::string> extra, std::string* out = nullptr) {
+        std::vector<std::string> args = {"--data-dir", dir.string(), "--start-utc", "2025-01-15T10:00:00Z"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto parsed = parseOptions(args);
+        EXPECT_TRUE(parsed.ok) << parsed.error;
+        std::ostringstream os;
+        int code = host::app::run(parsed.options, os);
+        if (out) *out = os.str();
+        return code;
+    }
+
+    std::string prefs() {
+        std::ifstream in(dir / "prefs.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(AppRun, BootsAsksThePluginAndPersistsTheStore) {
+    std::string out;
+    ASSERT_EQ(runApp({"--seconds", "5", "--country", "VN", "--language", "vi", "--ads-id", "ad-123"}, &out), 0);
+    EXPECT_NE(out.find("time limit"), std::string::npos) << out;
+    const std::string p = prefs();
+    EXPECT_NE(p.find("\"mem_countryCode\":\"vn\""), std::string::npos) << p;
+    EXPECT_NE(p.find("\"mem_languageCode\":\"vi\""), std::string::npos) << p;
+    EXPECT_NE(p.find("\"key_ads_identify\":\"ad-123\""), std::string::npos) << p;
+}
+
+TEST_F(AppRun, SecondRunContinuesFromTheFirst) {
+    ASSERT_EQ(runApp({"--seconds", "3", "--country", "br"}), 0);
+    // The stored country wins over what the plugin would answer now.
+    ASSERT_EQ(runApp({"--seconds", "3", "--country", "de"}), 0);
+    EXPECT_NE(prefs().find("\"mem_countryCode\":\"br\""), std::string::npos) << prefs();
+}
+
+TEST_F(AppRun, RegionBlockEndsTheAppAfterThirtySeconds) {
+    std::string out;
+    ASSERT_EQ(runApp({"--seconds", "60", "--country", "cn"}, &out), 0);
+    EXPECT_NE(out.find("the app ended itself"), std::string::npos) << out;
+    // About 30 s of 1/60 s frames, far short of the 60 s limit.
+    EXPECT_NE(out.find("30."), std::string::npos) << out;
+}
+
+}  // namespace
