@@ -1,39 +1,24 @@
 #include "commerce/MoreGameOb.h"
 
-#include <charconv>
-#include <vector>
+#include <string_view>
+
+#include "foundation/TextUtil.h"
 
 namespace davazi::sdk {
 
 namespace {
 
-std::vector<std::string> splitAt(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = s.find(sep, start);
-        if (end == std::string::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-bool parseInt32(const std::string& text, std::int32_t& out) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && ptr == last && first != last;
-}
-
-bool startsWith(const std::string& s, const char* prefix, std::string& rest) {
-    const std::string p(prefix);
-    if (s.compare(0, p.size(), p) != 0) return false;
-    rest = s.substr(p.size());
+// The rest of `part` after `prefix`, when it starts with it.
+bool startsWith(std::string_view part, std::string_view prefix, std::string& rest) {
+    if (!text::startsWith(part, prefix)) return false;
+    rest = std::string(part.substr(prefix.size()));
     return true;
+}
+
+bool parseInt32(const std::string& value, std::int32_t& out) {
+    const auto v = text::parseInteger<std::int32_t>(value);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 }  // namespace
@@ -47,7 +32,7 @@ std::string MoreGameOb::ToString() const {
 
 bool MoreGameOb::fromString(const std::string& data) {
     if (data.size() <= 10) return false;
-    const auto parts = splitAt(data, ',');
+    const auto parts = text::split(data, ',');
     if (parts.size() < 5) return false;
     MoreGameOb read = *this;
     std::string v;

@@ -1,6 +1,5 @@
 #include "sdk_hub/FIRhelper.h"
 
-#include <charconv>
 #include <exception>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "foundation/GameHelper.h"
 #include "foundation/GameHelperAndroid.h"
 #include "foundation/SdkUtil.h"
+#include "foundation/TextUtil.h"
 #include "platform/CustomAnalytics.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -26,27 +26,6 @@ namespace {
 
 constexpr std::int64_t kPromoClickLifetimeMs = 86400000;
 
-std::vector<std::string> splitAt(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = s.find(sep, start);
-        if (end == std::string::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-bool parseInt64(const std::string& text, std::int64_t& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && ptr == last && first != last;
-}
 
 // Sends one event to the analytics service: one text parameter per dictionary entry, in order.
 void sendToService(const std::string& name, const platform::ObjectDictionary* params) {
@@ -120,18 +99,17 @@ void FIRhelper::pruneGamePromoClicks() {
     std::vector<std::string> kept;
     bool dropped = false;
     std::optional<std::int64_t> now;
-    for (const auto& item : splitAt(stored, ';')) {
-        const auto parts = splitAt(item, ',');
+    for (const auto& item : text::split(stored, ';')) {
+        const auto parts = text::split(item, ',');
         if (parts.size() != 2) continue;
-        std::int64_t clickedAt = 0;
-        if (parseInt64(parts[1], clickedAt)) {
+        if (const auto clickedAt = text::parseInteger<std::int64_t>(parts[1])) {
             if (!now) now = plugin::Android::GameHelperAndroid::CurrentTimeMilisReal();
-            if (static_cast<__int128>(*now) - clickedAt > kPromoClickLifetimeMs) {
+            if (static_cast<__int128>(*now) - *clickedAt > kPromoClickLifetimeMs) {
                 dropped = true;
                 continue;
             }
         }
-        kept.push_back(item);
+        kept.emplace_back(item);
     }
     if (!dropped) return;
     std::string joined;

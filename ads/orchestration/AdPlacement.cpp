@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/SdkUtil.h"
+#include "foundation/TextUtil.h"
 #include "platform/ProcessState.h"
 
 namespace davazi::sdk {
@@ -25,21 +26,6 @@ std::size_t textLength(std::string_view s) {
         n += (c >= 0xF0) ? 2 : 1;
     }
     return n;
-}
-
-// Splits at sep, keeping empty pieces.
-std::vector<std::string_view> split(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t pos = s.find(sep, start);
-        if (pos == std::string_view::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, pos - start));
-        start = pos + 1;
-    }
 }
 
 bool isAdId(std::string_view piece) { return textLength(piece) > 3; }
@@ -75,7 +61,7 @@ void readField(const nlohmann::json& j, const char* key, std::int32_t& field) {
 // ---- AdECPMs ----
 
 void AdECPMs::listFromDstring(const std::string& secmps) {
-    for (std::string_view piece : split(secmps, ';')) {
+    for (std::string_view piece : text::split(secmps, ';')) {
         if (!isAdId(piece)) continue;
         std::string id(piece);
         if (isContain(id)) continue;
@@ -158,10 +144,10 @@ AdCfPlacement AdCfPlacement::fromJson(const nlohmann::json& j) {
 // ---- Placement lines ----
 
 std::optional<AdPlacementLines::Line> AdPlacementLines::parse(const std::string& data) {
-    const std::vector<std::string_view> fields = split(data, ',');
+    const std::vector<std::string_view> fields = text::split(data, ',');
     if (fields.size() != 3 || textLength(fields[2]) < 6) return std::nullopt;
     Line line;
-    for (std::string_view name : split(fields[0], ';')) {
+    for (std::string_view name : text::split(fields[0], ';')) {
         if (name.empty() || textLength(name) < 3) continue;
         line.names.emplace_back(name);
     }
@@ -197,7 +183,7 @@ std::int32_t AdPlacementLines::parseHighPriority(const std::string& text) {
 }
 
 bool AdPlacementLines::hasAdId(const std::string& ids) {
-    for (std::string_view piece : split(ids, ';')) {
+    for (std::string_view piece : text::split(ids, ';')) {
         if (isAdId(piece)) return true;
     }
     return false;

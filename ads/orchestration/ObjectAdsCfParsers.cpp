@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "ads/orchestration/ObjectAdsCf.h"
+#include "foundation/TextUtil.h"
 #include "platform/Log.h"
 
 namespace davazi::sdk {
@@ -15,20 +16,6 @@ namespace adscf_detail {
 namespace {
 
 bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Splits at `sep`; with `dropEmpty` empty pieces are left out.
-std::vector<std::string_view> split(std::string_view text, char sep, bool dropEmpty) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t pos = text.find(sep, start);
-        std::string_view piece = text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
-        if (!dropEmpty || !piece.empty()) parts.push_back(piece);
-        if (pos == std::string_view::npos) break;
-        start = pos + 1;
-    }
-    return parts;
-}
 
 }  // namespace
 
@@ -56,7 +43,7 @@ std::optional<std::int32_t> tryParseInt32(std::string_view text) {
 }
 
 void parseStepString(std::string_view step, std::vector<std::int32_t>& circle, std::vector<std::int32_t>& re) {
-    for (std::string_view item : split(step, '#', true)) {
+    for (std::string_view item : text::split(step, '#', true)) {
         std::vector<std::int32_t>* target = nullptr;
         if (item.starts_with("cir:")) {
             target = &circle;
@@ -68,15 +55,15 @@ void parseStepString(std::string_view step, std::vector<std::int32_t>& circle, s
             continue;
         }
         target->clear();
-        for (std::string_view piece : split(item, ',', true)) {
+        for (std::string_view piece : text::split(item, ',', true)) {
             if (auto v = tryParseInt32(piece)) target->push_back(*v);
         }
     }
 }
 
-void parseCommaList(std::string_view text, std::vector<std::int32_t>& out) {
+void parseCommaList(std::string_view list, std::vector<std::int32_t>& out) {
     out.clear();
-    for (std::string_view piece : split(text, ',', true)) {
+    for (std::string_view piece : text::split(list, ',', true)) {
         if (auto v = tryParseInt32(piece)) out.push_back(*v);
     }
 }
@@ -153,7 +140,7 @@ using namespace adscf_detail;
 void IntervalLevelShowfull::fromStringData(std::string_view data) {
     deltal4Show = -1;
     try {
-        auto parts = adscf_detail::split(data, ',', false);
+        auto parts = text::split(data, ',', false);
         if (parts.size() == 3) {
             startlevel = parseInt32OrThrow(parts[0]);
             endLevel = parseInt32OrThrow(parts[1]);
@@ -169,7 +156,7 @@ void StepLevelShowfull::fromStringData(std::string_view data) {
     fullStepShowCircle.clear();
     fullStepShowRe.clear();
     try {
-        auto parts = adscf_detail::split(data, ';', false);
+        auto parts = text::split(data, ';', false);
         if (parts.size() == 3) {
             startlevel = parseInt32OrThrow(parts[0]);
             endLevel = parseInt32OrThrow(parts[1]);
@@ -266,7 +253,7 @@ void ObjectAdsCf::parserIntervalnumoverShow(AdsCfText data, bool isFull) {
                                          isFull ? "True" : "False", "the interval text is absent"));
         return;
     }
-    for (std::string_view entry : adscf_detail::split(*data, ';', false)) {
+    for (std::string_view entry : text::split(*data, ';', false)) {
         IntervalLevelShowfull item;
         item.fromStringData(entry);
         if (item.deltal4Show >= 0) list.push_back(item);
@@ -279,7 +266,7 @@ void ObjectAdsCf::parserFullStepLevelShow(AdsCfText data) {
         platform::Debug::Log("mysdk: ObjectAdsCf parserFullStepLevelShow ex=the level-step text is absent");
         return;
     }
-    for (std::string_view entry : adscf_detail::split(*data, '&', false)) {
+    for (std::string_view entry : text::split(*data, '&', false)) {
         StepLevelShowfull item;
         item.fromStringData(entry);
         fullListStepLevelShow.push_back(std::move(item));

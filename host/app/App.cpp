@@ -12,6 +12,7 @@
 
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
+#include "foundation/TextUtil.h"
 #include "game/core/GameManager.h"
 #include "host/Host.h"
 #include "host/Store.h"
@@ -28,17 +29,6 @@
 namespace host::app {
 
 namespace {
-
-bool parseInt64(const std::string& s, std::int64_t& out) {
-    if (s.empty()) return false;
-    std::size_t used = 0;
-    try {
-        out = std::stoll(s, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == s.size();
-}
 
 std::string lower(std::string s) {
     for (auto& c : s)
@@ -94,12 +84,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         if (a.rfind("--", 0) != 0) return fail("unexpected argument: " + a);
         if (i + 1 >= args.size()) return fail("missing value for " + a);
         const std::string& v = args[++i];
-        std::int64_t n = 0;
+        const auto number = davazi::sdk::text::parseInteger<std::int64_t>(v);
+        const std::int64_t n = number.value_or(0);
         if (a == "--data-dir") {
             if (v.empty()) return fail("--data-dir needs a folder");
             r.options.dataDir = v;
         } else if (a == "--seconds") {
-            if (!parseInt64(v, n) || n <= 0 || n > 100000000) return fail("--seconds needs a positive number: " + v);
+            if (!number || n <= 0 || n > 100000000) return fail("--seconds needs a positive number: " + v);
             r.options.seconds = double(n);
         } else if (a == "--country") {
             r.options.country = v;
@@ -111,7 +102,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--ads-id") {
             r.options.adsId = v;
         } else if (a == "--utc-offset-minutes") {
-            if (!parseInt64(v, n) || n < -14 * 60 || n > 14 * 60) return fail("--utc-offset-minutes out of range: " + v);
+            if (!number || n < -14 * 60 || n > 14 * 60) return fail("--utc-offset-minutes out of range: " + v);
             r.options.utcOffsetMinutes = std::int32_t(n);
         } else if (a == "--start-utc") {
             try {
@@ -121,7 +112,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return fail("--start-utc needs YYYY-MM-DDTHH:MM:SSZ: " + v);
             }
         } else if (a == "--seed") {
-            if (!parseInt64(v, n) || n < 0 || n > 0xffffffffLL) return fail("--seed needs a number: " + v);
+            if (!number || n < 0 || n > 0xffffffffLL) return fail("--seed needs a number: " + v);
             r.options.seed = std::uint32_t(n);
         } else {
             return fail("unknown option: " + a);

@@ -1,0 +1,50 @@
+#pragma once
+// Small text helpers shared by the parsers of stored and remote texts.
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace davazi::sdk::text {
+
+// Splits at `sep`, keeping empty pieces unless `dropEmpty` (the views point into `s`).
+inline std::vector<std::string_view> split(std::string_view s, char sep, bool dropEmpty = false) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t pos = s.find(sep, start);
+        const std::string_view piece =
+            s.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+        if (!dropEmpty || !piece.empty()) parts.push_back(piece);
+        if (pos == std::string_view::npos) return parts;
+        start = pos + 1;
+    }
+}
+
+// The same as owned strings.
+inline std::vector<std::string> splitCopy(std::string_view s, char sep, bool dropEmpty = false) {
+    std::vector<std::string> out;
+    for (auto piece : split(s, sep, dropEmpty)) out.emplace_back(piece);
+    return out;
+}
+
+// A whole decimal integer of type T: an optional sign then digits, nothing else
+// (no spaces), within T's range.
+template <typename T>
+std::optional<T> parseInteger(std::string_view s) {
+    static_assert(std::is_integral_v<T>);
+    const char* first = s.data();
+    const char* last = first + s.size();
+    if (first != last && *first == '+') ++first;
+    if (first == last) return std::nullopt;
+    T value{};
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    return value;
+}
+
+inline bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+}  // namespace davazi::sdk::text
