@@ -4,7 +4,7 @@
 //   platform::Routine Blink(Foo* self) {
 //       co_await platform::WaitForSeconds{1.5f};   // scaled game time
 //       co_await platform::NextFrame{};
-//       co_await platform::WaitUntil{[self] { return self->ready; }};
+//       co_await platform::WaitUntil{[self] { return self->ready; }};  // see WaitUntil
 //   }
 //   component->StartCoroutine(Blink(this));
 //
@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -28,9 +29,38 @@ struct WaitForSecondsRealtime {
 };
 struct NextFrame {};
 struct WaitForEndOfFrame {};
-struct WaitUntil {
-    std::function<bool()> condition;
+// Waits until `condition` answers true (checked once per frame).
+//
+// GCC 12 destroys the temporaries of a co_await operand twice. So the awaitable
+// is trivially destructible (its condition lives on the heap behind a plain
+// pointer and is taken out when awaited), and a condition that owns something
+// (a closure capturing a shared_ptr, say) must be named before the co_await:
+//   auto done = [h] { return h->done(); };
+//   co_await platform::WaitUntil{done};
+// Closures that capture only references or pointers may be written inline.
+// A WaitUntil that is never awaited leaks its condition.
+class WaitUntil {
+public:
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, WaitUntil>>>
+    explicit WaitUntil(F&& condition) : condition_(new std::function<bool()>(std::forward<F>(condition))) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "name a condition that owns something before co_await (see WaitUntil)");
+    }
+
+    // The condition, once: later calls (and copies) give an empty one.
+    std::function<bool()> take() const {
+        std::function<bool()>* p = condition_;
+        condition_ = nullptr;
+        if (p == nullptr) return {};
+        std::function<bool()> out = std::move(*p);
+        delete p;
+        return out;
+    }
+
+private:
+    mutable std::function<bool()>* condition_ = nullptr;
 };
+static_assert(std::is_trivially_destructible_v<WaitUntil>);
 
 struct WaitState {
     enum class Kind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until };
@@ -79,15 +109,17 @@ public:
             wait = {WaitState::Kind::EndOfFrame, 0, detail::routineFrameNow(), {}};
             return {};
         }
-        std::suspend_always await_transform(WaitUntil w) {
-            wait = {WaitState::Kind::Until, 0, detail::routineFrameNow(), std::move(w.condition)};
+        std::suspend_always await_transform(const WaitUntil& w) {
+            wait = {WaitState::Kind::Until, 0, detail::routineFrameNow(), w.take()};
             return {};
         }
-        // Waits as another routine's wait says (a routine that drives another).
-        std::suspend_always await_transform(WaitState w) {
-            wait = std::move(w);
+        // Waits as another routine's wait says (a routine that drives another). Taken
+        // by reference: a temporary holding a std::function must not be awaited.
+        std::suspend_always await_transform(const WaitState& w) {
+            wait = w;
             return {};
         }
+        std::suspend_always await_transform(WaitState&&) = delete;
     };
     using handle_type = std::coroutine_handle<promise_type>;
 

@@ -87,7 +87,9 @@ void FIRhelper::Awake() {
     gcm_id = PlayerPrefs::GetString("get_gcm_id", "");
     isLogAdmobRevenueAppsFlyer = PlayerPrefs::GetInt("is_log_admob_va2af", 1);
     isLogAdmobRevenueAppsFlyerinMe = PlayerPrefs::GetInt("is_log_admob_va2af_me", 1);
-    AdmobRevenewDivide = PlayerPrefs::GetInt("ad_va_divide", 1000000000);
+    // A divisor of 0 or less would turn every AdMob report into an infinity: the default stays.
+    if (const std::int32_t divide = PlayerPrefs::GetInt("ad_va_divide", 1000000000); divide > 0)
+        AdmobRevenewDivide = divide;
     platform::CustomAnalytics::CustomEvent("Login", platform::ObjectDictionary{{"Login", std::int32_t(1)}});
     pruneGamePromoClicks();
     listWaitLog.clear();
@@ -283,12 +285,6 @@ void FIRhelper::parserMoregame() {}
 void FIRhelper::parserCfGame() {}
 void FIRhelper::checkUpdate() {}
 
-void FIRhelper::logEventAdsPaidAdmob(int, const std::string&, int, const std::string&, std::int64_t) {}
-void FIRhelper::logEventAdsPaidMax(const std::string&, const std::string&, const std::string&, const std::string&,
-                                   double, const std::string&, const std::string&) {}
-void FIRhelper::logEventAdsPaidIron(const std::string&, const std::string&, const std::string&, const std::string&,
-                                    double, const std::string&, const std::string&) {}
-void FIRhelper::logEventAdsPaid(const std::vector<fb::Parameter>&, double) {}
-void FIRhelper::logEventTroasAdrevenue(double) {}
+// The ad revenue reports are in FIRhelperRevenue.cpp.
 
 }  // namespace davazi::sdk

@@ -85,7 +85,12 @@ public:
     void parserCfGame();
     void checkUpdate();
 
-    // Ad revenue reports (not sent yet).
+    // Ad revenue reports: each impression's revenue, scaled by perPostAdVa percent,
+    // goes to the attribution service's ad-revenue module at once and, shortly
+    // after, to analytics as "ad_impression". A running total in "mem_paid_admob_ltv"
+    // (AdMob micro-units), "mem_paid_max_ltv" and "mem_paid_iron_ltv" raises
+    // "Daily_Ads_Revenue" when it reaches ValueDailyAdRevenew, and starts again.
+    // AdMob: the value in micro-units of `currencyCode`; `precisionType` is not used.
     static void logEventAdsPaidAdmob(int typeAds, const std::string& adunitId, int precisionType,
                                      const std::string& currencyCode, std::int64_t rvalueMicros);
     static void logEventAdsPaidMax(const std::string& adunitId, const std::string& adUnitIdentifier,
@@ -99,6 +104,8 @@ public:
 
 private:
     static bool isReady();
+    // The delayed analytics step of a revenue report, on this component.
+    static void runWhenReady(std::function<void()> step);
     static void OnTokenReceived(const platform::Handle<FIRhelper>& self,
                                 const platform::firebase::TokenReceivedEventArgs& token);
     static void OnMessageReceived(const platform::Handle<FIRhelper>& self,

@@ -8,6 +8,7 @@
 #include "commerce/MoreGameOb.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
+#include "sdk_hub/MediaSourceType.h"
 
 namespace davazi::sdk {
 
@@ -43,6 +44,11 @@ public:
     std::int32_t timeOnline = -1;
     std::int32_t timeWhenGetOnline = -1;
     std::vector<MoreGameOb> listMoreGame;
+    // Install source as the attribution service reports it (this process only).
+    std::string mediaName = "UnKnown";
+    // Install source class and campaign ("mem_mediatype", "mem_mediacampain").
+    MediaSourceType mediaType = MediaSourceType::UnKnown;
+    std::string mediaCampain;
 
     // Appends the stored more-games list ("my_more_game_data_mem") to listMoreGame.
     void loadMoreGame();

@@ -172,8 +172,10 @@ bool AdsBase::beginLoad(AdPlacementBase& record, AdCallBack cb) {
 }
 
 void AdsBase::finishLoad(AdPlacementBase& record, AD_State state) {
-    record.isLoading = false;
-    record.isloaded = (state == AD_State::AD_LOAD_OK);
+    if (record.isLoading) {
+        record.isLoading = false;
+        record.isloaded = (state == AD_State::AD_LOAD_OK);
+    }
     AdCallBack waiting = std::move(record.cbLoad);
     record.cbLoad = nullptr;
     if (waiting) waiting(state);

@@ -234,7 +234,9 @@ protected:
     static bool beginLoad(AdPlacementBase& record, AdCallBack cb);
     // End of the load of `record`: clears isLoading, sets isloaded on AD_LOAD_OK
     // (clears it otherwise), takes every waiting callback off the record and then
-    // answers each once with `state`.
+    // answers each once with `state`. A report for a record that is not loading (a
+    // late or repeated one) leaves its flags as they are and answers only what
+    // still waits, usually nothing.
     static void finishLoad(AdPlacementBase& record, AD_State state);
     // Answers `cb` with `state` at the next frame through the main-thread queue
     // (at once, with a log line, when no queue exists).

@@ -331,6 +331,8 @@ void AdsHelper::parserConfigAdsPlacement(const std::string& data) {
         for (const auto& [key, value] : doc.items()) {
             const std::vector<std::string> names = splitNonEmpty(key, ',');
             if (names.empty()) continue;
+            if (!value.is_object())
+                throw std::invalid_argument("the rule of \"" + key + "\" is not a JSON object");
             std::shared_ptr<AdCfPlacement> first;
             if (auto it = listAdCf.find(names[0]); it != listAdCf.end() && it->second) {
                 first = it->second;

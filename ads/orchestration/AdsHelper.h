@@ -163,6 +163,9 @@ public:
     // ---- Second interstitial state ----
     std::int64_t tFull2Show = 0;
     int idxFull2Load = 0;
+    // (second-interstitial pipeline) Where the end of the second interstitial that
+    // showFull2 is starting goes: set only during that call.
+    AdCallBack _cbFull2Relay;
 
     // ---- Rewarded state ----
     int idxGiftLoad = 0;
@@ -195,6 +198,11 @@ public:
     bool isLoadBannerok = false;
     std::int64_t tbnLoadOk = 0;
     std::int64_t tbnLoadFail = 0;
+    // Bottom-banner requests are numbered (bnWalkCurr: the latest). The request
+    // standing in for the collapsible banner (bnWalkStandIn, 0 none) keeps its
+    // banner when it loads while the collapsible is still awaited.
+    std::uint64_t bnWalkCurr = 0;
+    std::uint64_t bnWalkStandIn = 0;
 
     // ---- Remove-ads state ----
     int countTryCheckRemoveInterval = 0;

@@ -17,6 +17,7 @@
 //
 // Placement records are made on first use (switch off `createOnDemand` to make a
 // placement without a record fail its loads at once). Every call is recorded.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,7 +89,7 @@ public:
     // Marks a placement as holding a loaded ad at once (no callbacks).
     void setLoaded(Kind kind, const std::string& placement, bool high = false);
     // Whether a show of the placement's record is running.
-    bool isShowingNow(Kind kind, const std::string& placement) const;
+    bool isShowingNow(Kind kind, const std::string& placement);
 
     // ---- Adapter operations ----
     std::string getname() override { return name; }
@@ -147,22 +148,27 @@ public:
     void checkFloorInitRemote() override;
 
 private:
+    using RecordPtr = std::shared_ptr<davazi::sdk::AdPlacementBase>;
+
     void note(const std::string& op, const std::string& placement = {});
-    std::shared_ptr<davazi::sdk::AdPlacementBase> find(Kind kind, const std::string& placement) const;
-    std::shared_ptr<davazi::sdk::AdPlacementBase> findOrMake(Kind kind, const std::string& placement);
-    // Starts (or joins) a load of the placement; `onLoaded` runs before the waiting
-    // callbacks are answered (banner reports).
+    // The record of the placement, else the kind's default record, else none.
+    RecordPtr find(Kind kind, const std::string& placement);
+    // The placement's own record; made when absent and createOnDemand (else find()).
+    RecordPtr findOrMake(Kind kind, const std::string& placement);
+    RecordPtr make(Kind kind, const std::string& key);
+    // Starts (or joins) a load of the placement's record for `cb`.
     void startLoad(Kind kind, const std::string& placement, AdCallBack cb);
+    void completeLoad(Kind kind, const RecordPtr& rec, bool ok, bool high);
     bool startShow(Kind kind, const std::string& placement, AdCallBack cb);
-    void runShowEvent(Kind kind, const std::string& placement, std::uint64_t showId, ShowEvent event);
+    void runShowEvent(Kind kind, const std::string& placement, const RecordPtr& rec, std::uint64_t showId,
+                      ShowEvent event);
+    // A banner of a kind put on screen (when loaded, true) or loaded to be shown (false).
     bool showBannerKind(Kind kind, const std::string& placement, AdCallBack cb);
     void hideBannerKind(Kind kind, bool destroy);
-    int loadState(Kind kind, const std::string& placement) const;
+    int loadState(Kind kind, const std::string& placement);
 
-    std::map<std::string, std::shared_ptr<davazi::sdk::AdPlacementNative>> ntClRecords_;
-    std::map<std::string, std::uint64_t> showing_;  // key(kind, placement) -> running show id
+    std::map<const davazi::sdk::AdPlacementBase*, std::uint64_t> showing_;  // record -> running show id
     std::uint64_t nextShowId_ = 0;
-    std::map<std::string, bool> high_;  // key(kind, placement) -> loaded ad is high priority
 };
 
 }  // namespace host::app

@@ -1,0 +1,82 @@
+#pragma once
+// A test scene built like the app's ads part: the main-thread queue
+// ("MainThreadExecutor"), the action queue, SDKManager, FIRhelper, GameHelper,
+// and AdsHelper with scripted networks in the chosen slots (children of the
+// AdsHelper object). Nothing runs until start() (or a first Engine::step).
+//
+//   AdsHubScene scene;
+//   scene.build({.networks = {0, 6}});
+//   scene.net(6).defaultScript.load.delay = 1.0f;
+//   scene.hub->isGiftLoadStart = true;   // scene values: before the first frame
+//   scene.start();
+//
+// Also StateRecorder, a callback that records the AD_State sequence it receives.
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ads/orchestration/AdCallBack.h"
+#include "ads/orchestration/AdsHelper.h"
+#include "host/app/ScriptedNetwork.h"
+
+namespace davazi::sdk {
+class SDKManager;
+class GameHelper;
+class FIRhelper;
+// Readable states in test failures.
+void PrintTo(AD_State s, std::ostream* os);
+const char* stateName(AD_State s);
+}  // namespace davazi::sdk
+
+namespace testsupport {
+
+struct AdsHubScene {
+    struct Options {
+        // Slot network ids: 0, 10, 3, 6, 11, 8, 9, 12 (in this order or any other).
+        std::vector<int> networks;
+        bool withSDKManager = true;
+        int sessions = 1;  // SDKManager::counSessionGame
+        bool withFIRhelper = true;
+        bool withGameHelper = true;
+    };
+
+    // Builds the objects; the adapters are enabled unless told otherwise later
+    // (net(id).startEnabled = false before start()).
+    void build(const Options& options);
+    // Runs the first frame: creation and start of every component.
+    void start();
+
+    davazi::sdk::AdsHelper* hub = nullptr;
+    davazi::sdk::SDKManager* sdk = nullptr;
+    davazi::sdk::GameHelper* gameHelper = nullptr;
+    std::map<int, host::app::ScriptedNetwork*> networks;
+
+    host::app::ScriptedNetwork& net(int id);
+    // The hub's slot field of a network id.
+    static davazi::sdk::AdsHelper::AdsRef& slot(davazi::sdk::AdsHelper& hub, int id);
+    // Adds a scripted network in a slot (before the first frame).
+    host::app::ScriptedNetwork& addNetwork(int id);
+};
+
+// An AdCallBack that records what it receives. Copies of the callback share the record.
+class StateRecorder {
+public:
+    StateRecorder() : states_(std::make_shared<std::vector<davazi::sdk::AD_State>>()) {}
+    davazi::sdk::AdCallBack cb() const {
+        auto s = states_;
+        return [s](davazi::sdk::AD_State st) { s->push_back(st); };
+    }
+    operator davazi::sdk::AdCallBack() const { return cb(); }
+    const std::vector<davazi::sdk::AD_State>& states() const { return *states_; }
+    int count(davazi::sdk::AD_State s) const;
+    // "AD_SHOW,AD_CLOSE"
+    std::string str() const;
+    void clear() { states_->clear(); }
+
+private:
+    std::shared_ptr<std::vector<davazi::sdk::AD_State>> states_;
+};
+
+}  // namespace testsupport
