@@ -52,16 +52,19 @@ BENCHMARK(BM_LogQueueAppend1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LogQueueDrain1000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        TempData t;
-        auto& api = Myapi::LogEventApi::Instance();
-        for (int i = 0; i < Records; ++i) api.saveLog(kUrl, kBody);
-        state.ResumeTiming();
-        while (!api.listQueueLog.empty()) {
-            api.listQueueLog.front().tryCount += 1;
-            api.saveListLog();
-            api.removeLogwhenLogOkOrOvertime(api.listQueueLog.front());
+        {
+            TempData t;
+            auto& api = Myapi::LogEventApi::Instance();
+            for (int i = 0; i < Records; ++i) api.saveLog(kUrl, kBody);
+            state.ResumeTiming();
+            while (!api.listQueueLog.empty()) {
+                api.listQueueLog.front().tryCount += 1;
+                api.saveListLog();
+                api.removeLogwhenLogOkOrOvertime(api.listQueueLog.front());
+            }
+            state.PauseTiming();
         }
-        state.PauseTiming();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Records);
 }

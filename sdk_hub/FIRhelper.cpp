@@ -277,14 +277,11 @@ void FIRhelper::callUpdateGcm() {
     platform::MainThreadDispatcher::Instance().Enqueue(std::function<platform::Routine()>(&waitGcm));
 }
 
-void FIRhelper::fetchConfig() {}
-void FIRhelper::parserConfig() {}
+// The fetch and the ads configuration parser are in FIRhelperConfig.cpp.
 void FIRhelper::parserPromo() {}
-void FIRhelper::parserUpdateGame() {}
 void FIRhelper::parserMoregame() {}
-void FIRhelper::parserCfGame() {}
-void FIRhelper::checkUpdate() {}
 
-// The ad revenue reports are in FIRhelperRevenue.cpp.
+// The game settings and the update check are in FIRhelperGameConfig.cpp; the ad
+// revenue reports are in FIRhelperRevenue.cpp.
 
 }  // namespace davazi::sdk

@@ -76,7 +76,7 @@ public:
     void checkcounty();
     void callUpdateGcm();
 
-    // Remote configuration: fetch, parsers, update check (not done yet: nothing is fetched or parsed).
+    // Remote configuration: the fetch once per launch, its parsers and the update check.
     void fetchConfig();
     void parserConfig();
     void parserPromo();

@@ -10,12 +10,19 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
+#include "ads/orchestration/AdsHelper.h"
+#include "ads/orchestration/GameAdsHelperBridge.h"
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
 #include "foundation/TextUtil.h"
 #include "game/core/GameManager.h"
 #include "host/Host.h"
 #include "host/Store.h"
+#include "host/app/LoopbackServers.h"
+#include "host/app/SdkPrefabs.h"
+#include "host/app/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/DateTime.h"
@@ -24,7 +31,14 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
+#include "sdk_hub/AdjustHelper.h"
+#include "sdk_hub/AnalyticCommonParam.h"
+#include "sdk_hub/AppConfig.h"
+#include "sdk_hub/ApiManager.h"
+#include "sdk_hub/AppsFlyerHelperScript.h"
 #include "sdk_hub/FIRhelper.h"
+#include "sdk_hub/SDKManager.h"
 
 namespace host::app {
 
@@ -59,7 +73,8 @@ std::int64_t wallClockUtcMillis() {
 }  // namespace
 
 std::string usage() {
-    return "usage: tandrel [--data-dir DIR] [--seconds N] [--country CC]\n"
+    return "usage: tandrel [--data-dir DIR] [--seconds N] [--remote-config FILE] [--remote-config-fails]\n"
+           "               [--country CC]\n"
            "               [--language LL] [--device-id ID] [--ads-id ID] [--utc-offset-minutes M]\n"
            "               [--start-utc YYYY-MM-DDTHH:MM:SSZ] [--seed N] [--realtime]\n";
 }
@@ -81,6 +96,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             r.options.realtime = true;
             continue;
         }
+        if (a == "--remote-config-fails") {
+            r.options.remoteConfigFails = true;
+            continue;
+        }
         if (a.rfind("--", 0) != 0) return fail("unexpected argument: " + a);
         if (i + 1 >= args.size()) return fail("missing value for " + a);
         const std::string& v = args[++i];
@@ -92,6 +111,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             if (!number || n <= 0 || n > 100000000) return fail("--seconds needs a positive number: " + v);
             r.options.seconds = double(n);
+        } else if (a == "--remote-config") {
+            if (v.empty()) return fail("--remote-config needs a file");
+            r.options.remoteConfig = v;
         } else if (a == "--country") {
             r.options.country = v;
         } else if (a == "--language") {
@@ -123,11 +145,77 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 void buildScene() {
     using platform::GameObject;
-    GameObject::Create("MainThreadExecutor")->AddComponent<davazi::sdk::AdsProcessCB>();
+    using namespace davazi::sdk;
+    GameObject::Create(AdsProcessCB::kObjectName)->AddComponent<AdsProcessCB>();
     GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    GameObject::Create("FIRhelper")->AddComponent<davazi::sdk::FIRhelper>();
-    GameObject::Create("GameHelper")->AddComponent<davazi::sdk::GameHelper>();
+
+    // The SDK's overlay canvases: the splash bar and the launch-ad wait overlay,
+    // and the update popup above them.
+    registerSdkPrefabs();
+    auto* loading = platform::ui::createCanvas("CanvasLoading", 30);
+    auto* waitOverlay = platform::ui::createObject("PopupShowFirstAds", &loading->gameObject());
+    platform::ui::createObject("bg", waitOverlay);
+    platform::ui::createObject("spinner", waitOverlay);
+    waitOverlay->SetActive(false);
+    SDKManager::PopupShowFirstAds = waitOverlay->handle();
+    auto* updateCanvas = platform::ui::createCanvas("CanvasUpdate", 40);
+
+    auto* sdk = GameObject::Create("SDKManager")->AddComponent<SDKManager>();
+    sdk->CanvasLoading = loading->gameObject().handle();
+    sdk->canvasUpdate = updateCanvas->gameObject().handle();
+    GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
+    GameObject::Create("AppsFlyerHelperScript")->AddComponent<AppsFlyerHelperScript>();
+    GameObject::Create("AnalyticCommonParam")->AddComponent<AnalyticCommonParam>();
+    GameObject::Create("AdjustHelper")->AddComponent<AdjustHelper>();
+    GameObject::Create("GameHelper")->AddComponent<GameHelper>();
+
+    // The ads hub with its adapters as child objects (created after the hub).
+    auto* hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
+    hub->isFullLoadStart = true;
+    hub->isGiftLoadStart = true;
+    hub->isFullLoadWhenClose = true;
+    hub->isGiftLoadWhenClose = true;
+    struct Simulated {
+        int id;
+        AdsHelper::AdsRef AdsHelper::*slot;
+        const char* name;
+        float fill;
+        float loadSeconds;
+    };
+    const Simulated simulated[] = {
+        {0, &AdsHelper::adsAdmobMy, "adsmobMy", 0.8f, 1.2f},
+        {6, &AdsHelper::adsApplovinMax, "max", 0.7f, 2.0f},
+    };
+    for (const auto& sim : simulated) {
+        auto* net = GameObject::Create(fmt::format("ads_{}", sim.name), &hub->gameObject())
+                        ->AddComponent<ScriptedNetwork>();
+        net->adsType = sim.id;
+        net->name = sim.name;
+        net->fillRate = sim.fill;
+        net->defaultScript.load.delay = sim.loadSeconds;
+        net->advhelper = hub->handle<AdsHelper>();
+        hub->*sim.slot = net->handle<AdsBase>();
+    }
+
+    GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();
+    GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
+}
+
+std::map<std::string, std::string> readRemoteConfig(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read remote configuration file " + path);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("remote configuration file " + path + " is not JSON: " + e.what());
+    }
+    if (!doc.is_object()) throw std::runtime_error("remote configuration file " + path + " is not a JSON object");
+    std::map<std::string, std::string> values;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        values[it.key()] = it.value().is_string() ? it.value().get<std::string>() : it.value().dump();
+    return values;
 }
 
 int run(const Options& o, std::ostream& out) {
@@ -148,6 +236,19 @@ int run(const Options& o, std::ostream& out) {
     if (o.language) android.languageCode = *o.language;
     if (o.adsId) android.adsId = *o.adsId;
     sim::installAndroid(android);
+
+    sim::Firebase::setRemoteValues(readRemoteConfig(
+        o.remoteConfig.empty() ? std::string(TANDREL_SOURCE_DIR) + "/assets/remote_config/default.json" : o.remoteConfig));
+    sim::Firebase::setFetchFails(o.remoteConfigFails);
+
+    // The maker's event-log server and the online clock's site, on loopback.
+    LoopbackServers servers;
+    if (servers.running()) {
+        Myapi::ApiManager::urlTimeOnline = servers.clockSite();
+        davazi::sdk::AppConfig::urlLogEvent = servers.eventLogBase() + "/api";
+    } else {
+        platform::Debug::LogError("tandrel: the loopback servers did not start; web requests will fail");
+    }
 
     buildScene();
 
@@ -177,6 +278,7 @@ int run(const Options& o, std::ostream& out) {
                        platform::PlayerPrefs::HasKey("key_ads_identify") ? "stored" : "not stored");
     out << fmt::format("  analytics: {} events sent to the service, {} custom events\n", events.size(),
                        sim::CustomAnalyticsLog::names().size());
+    out << fmt::format("  event log: {} events accepted by the loopback server\n", servers.eventsReceived());
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
     Engine::shutdown();
     return 0;

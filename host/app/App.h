@@ -2,6 +2,7 @@
 // The headless app: options, the scene it builds and the run loop.
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@ namespace host::app {
 struct Options {
     std::string dataDir = "./run-data";
     double seconds = 40;
+    // What the remote configuration brings: a JSON object of key to value.
+    // Empty: the shipped example (assets/remote_config/default.json).
+    std::string remoteConfig;
+    bool remoteConfigFails = false;
     std::optional<std::string> country;
     std::optional<std::string> language;
     std::optional<std::string> deviceId;
@@ -31,8 +36,15 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string usage();
 
-// Builds every component of the scene, in start-up order.
+// Builds every component of the scene, in start-up order. Until the real ad
+// network adapters exist, two simulated networks with plausible fill and
+// timing sit in the hub's AdMob and MAX slots.
 void buildScene();
+
+// Reads a remote-configuration file (a JSON object of key to value) into the
+// form the stand-in serves: texts as they are, other values as JSON text.
+// Throws std::runtime_error naming the file when it cannot be read.
+std::map<std::string, std::string> readRemoteConfig(const std::string& path);
 
 // Runs the app on simulated time and writes the summary to `out`.
 // Returns the exit code: 0 after a clean quit (including the app ending itself).

@@ -5,6 +5,7 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/AdsProcessCB.h"
+#include "platform/Device.h"
 
 namespace host::app {
 
@@ -187,7 +188,10 @@ void ScriptedNetwork::startLoad(Kind kind, const std::string& placement, AdCallB
     if (!beginLoad(*rec, std::move(cb))) return;
     rec->countLoad = 0;
     rec->adECPM.idxCurrEcpm = 0;
-    const LoadScript sc = scriptFor(placement).load;
+    LoadScript sc = scriptFor(placement).load;
+    // A fill rate below 1 makes some loads come back empty, drawn from the
+    // engine's seeded random numbers so that a run repeats.
+    if (sc.ok && fillRate < 1.0f && platform::Random::value() >= fillRate) sc.ok = false;
     if (!sc.ok && sc.failSync) {
         completeLoad(kind, rec, false, false);
         return;

@@ -67,6 +67,8 @@ public:
     bool startEnabled = true;       // isEnable after creation
     bool createOnDemand = true;     // a placement without a record gets one on first use
     Script defaultScript;
+    // Share of loads that deliver an ad (1: every load the script lets succeed).
+    float fillRate = 1.0f;
     std::map<std::string, Script> scripts;  // by exact placement name
     // Called at each "paid" event of a show (placement).
     std::function<void(const std::string&)> onPaid;

@@ -52,20 +52,24 @@ TEST_F(WebTest, GetAnswersStatusHeadersAndBodyOnTheMainThread) {
     EXPECT_EQ(Web::inFlight(), 0);
 }
 
+// What the server read, echoed back in the reply.
+std::string echo(const httplib::Request& q) {
+    std::string files;
+    for (auto& [name, f] : q.files) files += name + "=" + f.filename + ":" + f.content + ";";
+    return q.method + "|" + q.get_header_value("Content-Type") + "|" + q.body + "|" + files;
+}
+
 TEST_F(WebTest, PostBodiesAndFormsReachTheServerAsBuilt) {
     LocalServer srv;
     srv.server().Post("/p", [](const httplib::Request& q, httplib::Response& res) {
-        std::string files;
-        for (auto& [name, f] : q.files) files += name + "=" + f.filename + ":" + f.content + ";";
-        res.set_content(files, "text/plain");
+        res.set_content(echo(q), "text/plain");
     });
     srv.start();
 
     struct Case {
         const char* name;
         WebRequest req;
-        std::string contentTypePrefix;
-        std::string body;  // as the server read it (multipart: checked through the reply)
+        std::string seen;  // method|content type|body|files
     };
     WebRequest raw;
     raw.method = HttpMethod::POST;
@@ -77,19 +81,15 @@ TEST_F(WebTest, PostBodiesAndFormsReachTheServerAsBuilt) {
     form.method = HttpMethod::POST;
     form.form = {{"a b", "x&y=z", false, {}, {}, {}}, {"k", "v", false, {}, {}, {}}};
     std::vector<Case> cases{
-        {"raw json", raw, "application/json", "{}"},
-        {"empty body sends no content type", empty, "", ""},
-        {"url-encoded form", form, "application/x-www-form-urlencoded", "a+b=x%26y%3Dz&k=v"},
+        {"raw json", raw, "POST|application/json|{}|"},
+        {"empty body sends no content type", empty, "POST|||"},
+        {"url-encoded form", form, "POST|application/x-www-form-urlencoded|a+b=x%26y%3Dz&k=v|"},
     };
     for (auto& c : cases) {
         c.req.url = srv.url("/p");
         auto h = sendAndWait(c.req);
         ASSERT_TRUE(h->succeeded()) << c.name << ": " << h->error();
-        auto s = srv.seen().back();
-        EXPECT_EQ(s.method, "POST") << c.name;
-        EXPECT_EQ(s.contentType.substr(0, c.contentTypePrefix.size()), c.contentTypePrefix) << c.name;
-        if (c.contentTypePrefix.empty()) EXPECT_EQ(s.contentType, "") << c.name;
-        EXPECT_EQ(s.body, c.body) << c.name;
+        EXPECT_EQ(h->text(), c.seen) << c.name;
     }
 
     WebRequest multi;
@@ -98,7 +98,7 @@ TEST_F(WebTest, PostBodiesAndFormsReachTheServerAsBuilt) {
     multi.form = {{"name", "v1", false, {}, {}, {}}, {"up", {}, true, "f.txt", {'h', 'i'}, "text/plain"}};
     auto h = sendAndWait(multi);
     ASSERT_TRUE(h->succeeded()) << h->error();
-    EXPECT_EQ(srv.seen().back().contentType.rfind("multipart/form-data", 0), 0u);
+    EXPECT_EQ(h->text().rfind("POST|multipart/form-data", 0), 0u) << h->text();
     EXPECT_NE(h->text().find("name=:v1;"), std::string::npos) << h->text();
     EXPECT_NE(h->text().find("up=f.txt:hi;"), std::string::npos) << h->text();
 }

@@ -84,11 +84,13 @@ TEST_F(ApiManagerTest, FirstManagerIsTheInstanceAndRequestsAnswerLater) {
 }
 
 TEST_F(ApiManagerTest, PostFormsSendTheirBodiesAndContentTypes) {
+    // The server echoes what it read: content type|body|files.
     LocalServer srv;
-    srv.server().Post("/p", [](const httplib::Request& q, httplib::Response& r) {
+    srv.server().Post("/p", [&](const httplib::Request& q, httplib::Response& r) {
+        srv.noteArrival();
         std::string files;
         for (auto& [n, f] : q.files) files += n + "=" + f.filename + ":" + f.content + ";";
-        r.set_content(files.empty() ? "ok-reply" : files, "text/plain");
+        r.set_content(q.get_header_value("Content-Type") + "|" + q.body + "|" + files, "text/plain");
     });
     srv.start();
 
@@ -96,22 +98,18 @@ TEST_F(ApiManagerTest, PostFormsSendTheirBodiesAndContentTypes) {
     api->postRequest(srv.url("/p"), std::string("{\"a\":\"b c\"}/\xC3\xA9~"), text.fn());
     ASSERT_TRUE(wait(text));
     EXPECT_TRUE(text.ok) << text.text;
-    auto seen = srv.seen().back();
-    EXPECT_EQ(seen.contentType, "application/x-www-form-urlencoded");
-    EXPECT_EQ(seen.body, "%7b%22a%22%3a%22b%20c%22%7d%2f%c3%a9~");
+    EXPECT_EQ(text.text, "application/x-www-form-urlencoded|%7b%22a%22%3a%22b%20c%22%7d%2f%c3%a9~|");
 
     Answer empty;
     api->postRequest(srv.url("/p"), empty.fn());
     ASSERT_TRUE(wait(empty));
     EXPECT_TRUE(empty.ok);
-    EXPECT_EQ(srv.seen().back().contentType, "");
-    EXPECT_EQ(srv.seen().back().body, "");
+    EXPECT_EQ(empty.text, "||");
 
     Answer bytes;
     api->postRequest(srv.url("/p"), std::vector<std::uint8_t>{'[', '1', ']'}, bytes.fn());
     ASSERT_TRUE(wait(bytes));
-    EXPECT_EQ(srv.seen().back().contentType, "application/json");
-    EXPECT_EQ(srv.seen().back().body, "[1]");
+    EXPECT_EQ(bytes.text, "application/json|[1]|");
 
     const std::string file = (dir / "up.bin").string();
     platform::Files::writeBytes(file, {'z', 'z'});
@@ -119,24 +117,23 @@ TEST_F(ApiManagerTest, PostFormsSendTheirBodiesAndContentTypes) {
     api->postRequest(srv.url("/p"), Myapi::FormFields{{"k", "v"}}, Myapi::FormFields{{"doc", file}}, form.fn());
     ASSERT_TRUE(wait(form));
     EXPECT_TRUE(form.ok) << form.text;
+    EXPECT_EQ(form.text.rfind("multipart/form-data", 0), 0u) << form.text;
     EXPECT_NE(form.text.find("k=:v;"), std::string::npos) << form.text;
     EXPECT_NE(form.text.find("doc=up.bin:zz;"), std::string::npos) << form.text;
 
     Answer fieldsOnly;
     api->postRequest(srv.url("/p"), Myapi::FormFields{{"a", "1 2"}}, std::nullopt, fieldsOnly.fn());
     ASSERT_TRUE(wait(fieldsOnly));
-    EXPECT_EQ(srv.seen().back().contentType, "application/x-www-form-urlencoded");
-    EXPECT_EQ(srv.seen().back().body, "a=1+2");
+    EXPECT_EQ(fieldsOnly.text, "application/x-www-form-urlencoded|a=1+2|");
 
     // A listed file that cannot be read: a failure, nothing sent.
-    const auto before = srv.count();
     Answer missing;
     api->postRequest(srv.url("/p"), std::nullopt, Myapi::FormFields{{"doc", (dir / "nope").string()}}, missing.fn());
     ASSERT_TRUE(wait(missing));
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.text.find("nope"), std::string::npos);
     host::Engine::runFrames(5);
-    EXPECT_EQ(srv.count(), before);
+    EXPECT_EQ(srv.arrived(), 5);
 }
 
 TEST_F(ApiManagerTest, EveryFailureAnswersFalseWithItsErrorAndCachesNothing) {
@@ -179,7 +176,10 @@ TEST_F(ApiManagerTest, EveryFailureAnswersFalseWithItsErrorAndCachesNothing) {
 
 TEST_F(ApiManagerTest, TextCacheIsWrittenOnSuccessAndServedAfterAFifthOfASecond) {
     LocalServer srv;
-    srv.server().Get("/t", [](const httplib::Request&, httplib::Response& r) { r.set_content("cached text", "text/plain"); });
+    srv.server().Get("/t", [&](const httplib::Request&, httplib::Response& r) {
+        srv.noteArrival();
+        r.set_content("cached text", "text/plain");
+    });
     srv.start();
     const std::string url = srv.url("/t");
 
@@ -190,7 +190,7 @@ TEST_F(ApiManagerTest, TextCacheIsWrittenOnSuccessAndServedAfterAFifthOfASecond)
     EXPECT_EQ(ApiManager::getCache(url), "cached text");
 
     platform::Files::writeAtomic(cacheFile(url), "from the cache");
-    const auto sent = srv.count();
+    const int sent = 1;
     Answer hit;
     const double t0 = platform::Time::time();
     api->getRequest(url, hit.fn(), -1, true, true);
@@ -200,7 +200,7 @@ TEST_F(ApiManagerTest, TextCacheIsWrittenOnSuccessAndServedAfterAFifthOfASecond)
     EXPECT_LT(platform::Time::time() - t0, 0.25);
     EXPECT_TRUE(hit.ok);
     EXPECT_EQ(hit.text, "from the cache");
-    EXPECT_EQ(srv.count(), sent);
+    EXPECT_EQ(srv.arrived(), sent);
     EXPECT_EQ(platform::Files::readText(cacheFile(url)), "from the cache");
 
     // Exactly 5 characters is never served: the request goes out.
@@ -209,7 +209,7 @@ TEST_F(ApiManagerTest, TextCacheIsWrittenOnSuccessAndServedAfterAFifthOfASecond)
     api->getRequest(url, shortHit.fn(), -1, true, false);
     ASSERT_TRUE(wait(shortHit));
     EXPECT_EQ(shortHit.text, "cached text");
-    EXPECT_EQ(srv.count(), sent + 1);
+    EXPECT_EQ(srv.arrived(), sent + 1);
 
     // No network: the cache is not consulted and the request fails.
     platform::Files::writeAtomic(cacheFile(url), "from the cache");

@@ -285,7 +285,7 @@ TEST_F(LogEventApiTest, OneResendChainAtATime) {
     // The resend waits; meanwhile the file holds the record with its raised count.
     server.set(LogServer::Mode::Hold, LogServer::Mode::Accept);
     api().pushMemLog();
-    ASSERT_TRUE(waitFor([&] { return server.srv.arrived() >= 0 && server.count() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return server.count() == 2; }));
     ASSERT_EQ(fileLines().size(), 1u);
     ObjectLog during;
     ASSERT_TRUE(during.fromData(fileLines()[0]));

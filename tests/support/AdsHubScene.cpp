@@ -6,6 +6,7 @@
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
 #include "platform/MainThreadDispatcher.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/SDKManager.h"
@@ -38,6 +39,45 @@ using davazi::sdk::AdsHelper;
 using host::app::ScriptedNetwork;
 using platform::GameObject;
 
+namespace {
+
+// The session count and new-day flag a test gives the hub before the first frame,
+// and the stored launch count, survive SDKManager's creation: one instance,
+// before the hub on its object, notes them; one after it puts them back.
+class SdkPresets : public platform::Component {
+public:
+    explicit SdkPresets(bool snapshot) : snapshot_(snapshot) {}
+    void Awake() override {
+        if (snapshot_) {
+            if (sdk) {
+                sessions = sdk->counSessionGame;
+                newDay = sdk->flagNewDay;
+            }
+            hadCount = platform::PlayerPrefs::HasKey(kCount);
+            storedCount = platform::PlayerPrefs::GetInt(kCount, 0);
+        } else if (from && from->sdk) {
+            from->sdk->counSessionGame = from->sessions;
+            from->sdk->flagNewDay = from->newDay;
+            if (from->hadCount)
+                platform::PlayerPrefs::SetInt(kCount, from->storedCount);
+            else
+                platform::PlayerPrefs::DeleteKey(kCount);
+        }
+    }
+    davazi::sdk::SDKManager* sdk = nullptr;
+    SdkPresets* from = nullptr;
+    std::int32_t sessions = 0;
+    bool newDay = false;
+    bool hadCount = false;
+    std::int32_t storedCount = 0;
+    static constexpr const char* kCount = "mem_gl_count_play";
+
+private:
+    bool snapshot_;
+};
+
+}  // namespace
+
 AdsHelper::AdsRef& AdsHubScene::slot(AdsHelper& hub, int id) {
     switch (id) {
         case 0: return hub.adsAdmobMy;
@@ -56,7 +96,11 @@ void AdsHubScene::build(const Options& options) {
     GameObject::Create(davazi::sdk::AdsProcessCB::kObjectName)->AddComponent<davazi::sdk::AdsProcessCB>();
     GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
     if (options.withSDKManager) {
-        sdk = GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
+        GameObject* obj = GameObject::Create("SDKManager");
+        auto* keep = obj->AddComponent<SdkPresets>(true);
+        sdk = obj->AddComponent<davazi::sdk::SDKManager>();
+        obj->AddComponent<SdkPresets>(false)->from = keep;
+        keep->sdk = sdk;
         sdk->counSessionGame = options.sessions;
         davazi::sdk::SDKManager::Instance = sdk;
     }

@@ -10,6 +10,10 @@
 //   scene.hub->isGiftLoadStart = true;   // scene values: before the first frame
 //   scene.start();
 //
+// SDKManager's creation keeps what the test set before start(): its
+// counSessionGame (Options::sessions), flagNewDay and the stored
+// "mem_gl_count_play".
+//
 // Also StateRecorder, a callback that records the AD_State sequence it receives.
 #include <map>
 #include <memory>

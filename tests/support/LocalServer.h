@@ -65,7 +65,8 @@ public:
     int port() const { return port_; }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-    // Requests answered so far (recorded after the handler returned), oldest first.
+    // Requests answered so far, recorded after the reply went out (a client may
+    // see its answer first; count handler arrivals with noteArrival() for that).
     std::vector<Seen> seen() const {
         std::lock_guard<std::mutex> lk(m_);
         return seen_;

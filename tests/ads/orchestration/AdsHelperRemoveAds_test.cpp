@@ -2,10 +2,6 @@
 // setRemoveAds and resetAdsSub, the remove-ads interval on the online clock and
 // its start-up reading with retries, and the 240-minute no-ads time.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -15,7 +11,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
@@ -29,6 +24,7 @@
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
+#include "support/LocalServer.h"
 
 using davazi::sdk::AdsHelper;
 using davazi::sdk::GameHelper;
@@ -49,80 +45,37 @@ std::int64_t localMinute() { return GameHelper::CurrentTimeMilisReal() / kMinute
 
 // The online-clock site on 127.0.0.1: answers each request with a "Date" header,
 // or with the error status `failWith` gives for the n-th request (1-based; 0
-// means answer with the date). One connection at a time, closed after the reply.
+// means answer with the date).
 class DateServer {
 public:
     std::atomic<int> hits{0};
 
     DateServer() {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int on = 1;
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0)
-            throw std::runtime_error("DateServer: cannot listen");
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { serve(); });
+        server_.server().Get("/", [this](const httplib::Request&, httplib::Response& res) {
+            const int n = ++hits;
+            int status = 0;
+            {
+                std::lock_guard lock(mutex_);
+                status = failWith_ ? failWith_(n) : 0;
+            }
+            if (status != 0) {
+                res.status = status;
+                return;
+            }
+            res.set_header("Date", "Wed, 15 Jan 2025 09:30:00 GMT");
+            res.set_content("ok", "text/plain");
+        });
+        server_.start();
     }
-    ~DateServer() {
-        stopping_ = true;
-        ::shutdown(listenFd_, SHUT_RDWR);  // wakes the blocked accept
-        thread_.join();
-        ::close(listenFd_);
-    }
-    DateServer(const DateServer&) = delete;
-    DateServer& operator=(const DateServer&) = delete;
 
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string url() const { return server_.url("/"); }
     void setFailWith(std::function<int(int)> f) {
         std::lock_guard lock(mutex_);
         failWith_ = std::move(f);
     }
 
 private:
-    void serve() {
-        while (!stopping_) {
-            const int c = ::accept(listenFd_, nullptr, nullptr);
-            if (c < 0) continue;
-            answer(c);
-            ::close(c);
-        }
-    }
-    void answer(int c) {
-        std::string request;
-        char buf[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            request.append(buf, std::size_t(n));
-        }
-        const int n = ++hits;
-        int status = 0;
-        {
-            std::lock_guard lock(mutex_);
-            status = failWith_ ? failWith_(n) : 0;
-        }
-        const std::string reply =
-            status != 0 ? "HTTP/1.1 " + std::to_string(status) + " Failed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
-                        : std::string("HTTP/1.1 200 OK\r\nDate: Wed, 15 Jan 2025 09:30:00 GMT\r\n"
-                                      "Content-Length: 2\r\nConnection: close\r\n\r\nok");
-        std::size_t sent = 0;
-        while (sent < reply.size()) {
-            const ssize_t w = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-            if (w <= 0) return;
-            sent += std::size_t(w);
-        }
-    }
-
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    testsupport::LocalServer server_;
     std::mutex mutex_;
     std::function<int(int)> failWith_;
 };
