@@ -47,4 +47,15 @@ std::optional<T> parseInteger(std::string_view s) {
 
 inline bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// `s` with every `from` replaced by `to` (scanning on after each replacement).
+inline std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
+    std::size_t pos = 0;
+    while ((pos = s.find(from, pos)) != std::string::npos) {
+        s.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+    return s;
+}
+
 }  // namespace davazi::sdk::text

@@ -7,23 +7,13 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/AdsProcessCB.h"
+#include "foundation/TextUtil.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 
 namespace davazi::sdk {
 
 namespace {
-
-bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
-
-std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
-    std::size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return s;
-}
 
 template <typename T>
 std::shared_ptr<T> lookup(const AdsBase::PlacementDic<T>& dic, const std::string& name, const char* dfName) {
@@ -67,9 +57,9 @@ int AdsBase::getGiftLoaded(const std::string& placement) { return loadedState(ge
 
 std::shared_ptr<AdPlacementFull> AdsBase::getPlOpenAd(const std::string& placement) {
     std::string name = placement;
-    if (startsWith(name, "full_")) {
-        name = replaceAll(name, "full_", "openad_");
-    } else if (!startsWith(name, "openad_")) {
+    if (text::startsWith(name, "full_")) {
+        name = text::replaceAll(name, "full_", "openad_");
+    } else if (!text::startsWith(name, "openad_")) {
         name = "openad_" + name;
     }
     return lookup(dicPLOpenAd, name, PLOpenDefault);
@@ -90,7 +80,7 @@ std::shared_ptr<AdPlacementNative> AdsBase::getPlNtCl(const std::string& placeme
 }
 
 std::shared_ptr<AdPlacementFull> AdsBase::getPlNtFull(const std::string& placement) {
-    const std::string name = startsWith(placement, "full_") ? placement : "full_" + placement;
+    const std::string name = text::startsWith(placement, "full_") ? placement : "full_" + placement;
     return lookup(dicPLNtFull, name, PLFullDefault);
 }
 

@@ -286,6 +286,9 @@ public:
     bool showFullCircle(const std::string& placement, int typeShowImg, const StepLevelShowfull* slvf,
                         bool isShowOnPlaying, bool isShowLoad, bool ischecknumover, bool isAllowShow2);
     void loadFullCircle(const std::string& placement, bool isSplash, int lv);
+    // Bookkeeping after an interstitial (or second interstitial) started: counters,
+    // show logs, the missing-callback check and CBShowFullGift(1).
+    void countFullShown(const std::string& placement);
 
     // ---- Second interstitial (AdsHelperFull2.cpp) ----
     bool showFull2(const std::string& placement, int level, bool isShowOnPlaying, bool isShowLoad,

@@ -167,20 +167,7 @@ bool AdsHelper::showFull(const std::string& placement0, int level, int typeShowI
         const StepLevelShowfull* slvf = currConfig.GetStepLevelShowfull(level);
         if (showFullCircle(placement, typeShowImg, slvf, isShowOnPlaying, isShowLoad, ischecknumover,
                            isAllowShow2)) {
-            deltaloverCountFull = 0;
-            isFullCallMissCB = false;
-            const int points = addOne(PlayerPrefs::GetInt("count_full_4_point", 0));
-            PlayerPrefs::SetInt("count_full_4_point", points);
-            AnalyticCommonParam::countShowAdsFull(points);
-            checkLogVipAds();
-            AdjustHelper::LogEvent(AdjustEventName::AdsFull);
-            AdjustHelper::LogEvent(AdjustEventName::AdsTotal);
-            Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Interstitial, placement);
-            // One watchdog per show: a check still pending from an earlier show
-            // would report a miss for this one too early.
-            CancelInvoke("waitCheckCbFullErr");
-            Invoke("waitCheckCbFullErr", kMissCallbackSeconds);
-            if (!CBShowFullGift.empty()) CBShowFullGift.raise(1);
+            countFullShown(placement);
             return true;
         }
         if (noConnection()) FIRhelper::logEvent("show_ads_full_fail_not_con");
@@ -188,6 +175,23 @@ bool AdsHelper::showFull(const std::string& placement0, int level, int typeShowI
     }
     if (r == 1 || r == 2) loadFull4ThisTurn(placement, splash, level, ischecknumover, nullptr);
     return false;
+}
+
+void AdsHelper::countFullShown(const std::string& placement) {
+    deltaloverCountFull = 0;
+    isFullCallMissCB = false;
+    const int points = addOne(PlayerPrefs::GetInt("count_full_4_point", 0));
+    PlayerPrefs::SetInt("count_full_4_point", points);
+    AnalyticCommonParam::countShowAdsFull(points);
+    checkLogVipAds();
+    AdjustHelper::LogEvent(AdjustEventName::AdsFull);
+    AdjustHelper::LogEvent(AdjustEventName::AdsTotal);
+    Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Interstitial, placement);
+    // One watchdog per show: a check still pending from an earlier show would
+    // report a miss for this one too early.
+    CancelInvoke("waitCheckCbFullErr");
+    Invoke("waitCheckCbFullErr", kMissCallbackSeconds);
+    if (!CBShowFullGift.empty()) CBShowFullGift.raise(1);
 }
 
 int AdsHelper::checkShowFull(const std::string& placement, bool isSplash, int level, bool isCheckDeltaTIme) {

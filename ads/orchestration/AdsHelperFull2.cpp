@@ -74,18 +74,7 @@ bool AdsHelper::showFull2(const std::string& placement, int level, bool isShowOn
     _cbFull2Relay = nullptr;
     if (shown) {
         deltaloverCountFull2 = 0;
-        deltaloverCountFull = 0;
-        isFullCallMissCB = false;
-        const int points = addOne(PlayerPrefs::GetInt("count_full_4_point", 0));
-        PlayerPrefs::SetInt("count_full_4_point", points);
-        AnalyticCommonParam::countShowAdsFull(points);
-        checkLogVipAds();
-        AdjustHelper::LogEvent(AdjustEventName::AdsFull);
-        AdjustHelper::LogEvent(AdjustEventName::AdsTotal);
-        Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Interstitial, placement);
-        CancelInvoke("waitCheckCbFullErr");
-        Invoke("waitCheckCbFullErr", 3.0f);
-        if (!CBShowFullGift.empty()) CBShowFullGift.raise(1);
+        countFullShown(placement);
         return true;
     }
     if (platform::Application::internetReachability() == platform::NetworkReachability::NotReachable)

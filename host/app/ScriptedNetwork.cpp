@@ -5,6 +5,7 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/AdsProcessCB.h"
+#include "foundation/TextUtil.h"
 #include "platform/Device.h"
 
 namespace host::app {
@@ -18,25 +19,14 @@ using davazi::sdk::AdsProcessCB;
 
 namespace {
 
-bool startsWith(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
-
-std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
-    std::size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-    return s;
-}
-
 // The dictionary key of a placement of a kind, as the adapter base's lookups form it.
 std::string keyOf(ScriptedNetwork::Kind kind, const std::string& placement) {
     using K = ScriptedNetwork::Kind;
     if (kind == K::OpenAd) {
-        if (startsWith(placement, "full_")) return replaceAll(placement, "full_", "openad_");
-        if (!startsWith(placement, "openad_")) return "openad_" + placement;
+        if (davazi::sdk::text::startsWith(placement, "full_")) return davazi::sdk::text::replaceAll(placement, "full_", "openad_");
+        if (!davazi::sdk::text::startsWith(placement, "openad_")) return "openad_" + placement;
     }
-    if (kind == K::NativeFull && !startsWith(placement, "full_")) return "full_" + placement;
+    if (kind == K::NativeFull && !davazi::sdk::text::startsWith(placement, "full_")) return "full_" + placement;
     return placement;
 }
 
