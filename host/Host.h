@@ -78,6 +78,13 @@ struct Clock {
     static void setUtcOffsetMinutes(std::int32_t minutes);
 };
 
+// What the headless screen shows when it is read: every pixel this colour.
+// Requests to free unused assets are counted.
+struct Display {
+    static void setPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+    static int unloadRequests();
+};
+
 // Recorded URL openings (Application::OpenURL), oldest first; cleared by Engine::reset.
 struct Urls {
     static const std::vector<std::string>& opened();

@@ -12,6 +12,8 @@ namespace platform {
 
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
+// The channels a texture keeps: RGB24 textures hold opaque pixels.
+enum class TextureFormat { RGBA32 = 0, RGB24 = 1 };
 
 struct Texture2D {
     int width = 0;
@@ -20,6 +22,7 @@ struct Texture2D {
     std::vector<std::uint8_t> pixels;
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+    TextureFormat format = TextureFormat::RGBA32;
     // Number of times Apply() was called (the engine uploads then).
     int applyCount = 0;
 
@@ -44,6 +47,10 @@ struct Image {
     static bool LoadImage(Texture2D& tex, const std::vector<std::uint8_t>& bytes);
     // PNG bytes of the texture (8-bit RGBA); empty for an empty texture.
     static std::vector<std::uint8_t> encodePng(const Texture2D& tex);
+    // Copies the screen's pixels in `source` (pixels, from the lower-left corner)
+    // into `tex` at (destX, destY); the part outside the screen or the texture is
+    // skipped. Call it at the end of a frame.
+    static void ReadScreenPixels(Texture2D& tex, Rect source, int destX, int destY);
     // A sprite over `rect` of `tex` with the given pivot.
     static Sprite CreateSprite(std::shared_ptr<Texture2D> tex, Rect rect, Vector2 pivot);
 };

@@ -22,6 +22,8 @@ struct Resources {
     // Builds the prefab under `parent` (nullptr: at the scene's root); nullptr, with a
     // log line, when the path is unknown or the builder throws.
     static GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+    // Asks the engine to free loaded assets that nothing references any more.
+    static void UnloadUnusedAssets();
 };
 
 }  // namespace platform

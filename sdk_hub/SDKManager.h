@@ -174,6 +174,12 @@ public:
     static void ShowCMPiOS();
     // Whether the splash should be shown for the open-ad settings.
     bool isShowSplash();
+    // The system's low-memory notice: an analytics event, and unused assets freed
+    // when "is_unload_when_lowmem" is 1.
+    void OnLowMemory();
+    // Reads the screen at the end of this frame into an RGB texture for `cb`.
+    void Screenshot(TakeScreenShootCallback cb);
+    platform::Routine Take_a_screenshot();
     // Whether this device's identifier is one of testDeviceIds (a build setting,
     // 32 lowercase hex digits each).
     bool isDeviceTest();

@@ -9,10 +9,12 @@
 #include "foundation/GameHelper.h"
 #include "foundation/GameHelperAndroid.h"
 #include "platform/Device.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
+#include "platform/Resources.h"
 #include "platform/Time.h"
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/SDKManager.h"
@@ -280,6 +282,28 @@ void SDKManager::checkShowCMP() {
 }
 
 void SDKManager::ShowCMPiOS() { GameHelper::showCMP(); }
+
+void SDKManager::OnLowMemory() {
+    FIRhelper::logEvent("app_low_mem");
+    if (platform::PlayerPrefs::GetInt("is_unload_when_lowmem", 0) == 1) platform::Resources::UnloadUnusedAssets();
+}
+
+void SDKManager::Screenshot(TakeScreenShootCallback cb) {
+    Debug::Log("mysdk: Sdkmanager Screenshot");
+    _cb = std::move(cb);
+    StartCoroutine(Take_a_screenshot());
+}
+
+platform::Routine SDKManager::Take_a_screenshot() {
+    co_await platform::WaitForEndOfFrame{};
+    const int width = platform::Screen::width();
+    const int height = platform::Screen::height();
+    auto tex = std::make_shared<platform::Texture2D>(width, height);
+    tex->format = platform::TextureFormat::RGB24;
+    platform::Image::ReadScreenPixels(*tex, platform::Rect{0, 0, float(width), float(height)}, 0, 0);
+    tex->Apply();
+    if (_cb) _cb(tex);
+}
 
 bool SDKManager::isShowSplash() {
     if (platform::PlayerPrefs::GetInt("cf_open_ad_showat", -1) == 1) return true;

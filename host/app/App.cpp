@@ -1,5 +1,6 @@
 #include "host/app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <nlohmann/json.hpp>
 
@@ -276,8 +278,11 @@ int run(const Options& o, std::ostream& out) {
                        platform::PlayerPrefs::GetString("mem_countryCode", ""),
                        platform::PlayerPrefs::GetString("mem_languageCode", ""),
                        platform::PlayerPrefs::HasKey("key_ads_identify") ? "stored" : "not stored");
-    out << fmt::format("  analytics: {} events sent to the service, {} custom events\n", events.size(),
-                       sim::CustomAnalyticsLog::names().size());
+    std::vector<std::string> distinct;
+    for (const auto& name : events)
+        if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(name);
+    out << fmt::format("  analytics: {} events sent to the service ({}), {} custom events\n", events.size(),
+                       fmt::join(distinct, ", "), sim::CustomAnalyticsLog::names().size());
     out << fmt::format("  event log: {} events accepted by the loopback server\n", servers.eventsReceived());
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
     Engine::shutdown();
