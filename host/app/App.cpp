@@ -185,8 +185,8 @@ void buildScene() {
         float loadSeconds;
     };
     const Simulated simulated[] = {
-        {0, &AdsHelper::adsAdmobMy, "adsmobMy", 0.8f, 1.2f},
-        {6, &AdsHelper::adsApplovinMax, "max", 0.7f, 2.0f},
+        {0, &AdsHelper::adsAdmobMy, "adsmobMy", 0.9f, 1.2f},
+        {6, &AdsHelper::adsApplovinMax, "max", 0.85f, 2.0f},
     };
     for (const auto& sim : simulated) {
         auto* net = GameObject::Create(fmt::format("ads_{}", sim.name), &hub->gameObject())
@@ -268,6 +268,14 @@ int run(const Options& o, std::ostream& out) {
             std::this_thread::sleep_until(next);
         }
     }
+    // What the simulated ad networks were asked, read before the scene goes.
+    std::vector<std::string> adLines;
+    for (auto* net : platform::Scene::FindObjectsOfType<ScriptedNetwork>()) {
+        std::vector<std::string> parts;
+        for (const char* op : {"loadFull", "showFull", "loadGift", "showGift", "loadBanner", "showBanner"})
+            if (const int n = net->count(op)) parts.push_back(fmt::format("{} {}", op, n));
+        adLines.push_back(fmt::format("{}: {}", net->name, parts.empty() ? "nothing asked" : fmt::format("{}", fmt::join(parts, ", "))));
+    }
     const auto frames = Engine::framesRun();
     const double gameSeconds = platform::Time::unscaledTime();
     Engine::quit();
@@ -283,6 +291,7 @@ int run(const Options& o, std::ostream& out) {
         if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(name);
     out << fmt::format("  analytics: {} events sent to the service ({}), {} custom events\n", events.size(),
                        fmt::join(distinct, ", "), sim::CustomAnalyticsLog::names().size());
+    for (const auto& line : adLines) out << "  ad network " << line << "\n";
     out << fmt::format("  event log: {} events accepted by the loopback server\n", servers.eventsReceived());
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
     Engine::shutdown();

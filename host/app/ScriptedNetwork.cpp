@@ -1,12 +1,13 @@
 #include "host/app/ScriptedNetwork.h"
 
+#include <random>
 #include <string_view>
 #include <utility>
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/AdsProcessCB.h"
 #include "foundation/TextUtil.h"
-#include "platform/Device.h"
+#include "host/Host.h"
 
 namespace host::app {
 
@@ -180,8 +181,13 @@ void ScriptedNetwork::startLoad(Kind kind, const std::string& placement, AdCallB
     rec->adECPM.idxCurrEcpm = 0;
     LoadScript sc = scriptFor(placement).load;
     // A fill rate below 1 makes some loads come back empty, drawn from the
-    // engine's seeded random numbers so that a run repeats.
-    if (sc.ok && fillRate < 1.0f && platform::Random::value() >= fillRate) sc.ok = false;
+    // network's own generator (seeded by the host's seed and the network id), so
+    // that a run repeats whatever else draws random numbers.
+    if (sc.ok && fillRate < 1.0f) {
+        if (!fillRandom_)
+            fillRandom_ = std::make_unique<std::mt19937>(host::Engine::settings().seed * 7919u + std::uint32_t(adsType));
+        if (std::uniform_real_distribution<float>(0.0f, 1.0f)(*fillRandom_) >= fillRate) sc.ok = false;
+    }
     if (!sc.ok && sc.failSync) {
         completeLoad(kind, rec, false, false);
         return;

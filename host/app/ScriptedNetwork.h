@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,7 @@ public:
     void checkFloorInitRemote() override;
 
 private:
+    std::unique_ptr<std::mt19937> fillRandom_;
     using RecordPtr = std::shared_ptr<davazi::sdk::AdPlacementBase>;
 
     void note(const std::string& op, const std::string& placement = {});
