@@ -105,8 +105,13 @@ TEST_F(AppRun, RegionBlockEndsTheAppAfterThirtySeconds) {
     std::string out;
     ASSERT_EQ(runApp({"--seconds", "60", "--country", "cn"}, &out), 0);
     EXPECT_NE(out.find("the app ended itself"), std::string::npos) << out;
-    // About 30 s of 1/60 s frames, far short of the 60 s limit.
-    EXPECT_NE(out.find("30."), std::string::npos) << out;
+    // 30 s of game time after start, far short of the 60 s limit; the launch ad
+    // pauses the game clock for about a second, so the unscaled time runs a little past 30 s.
+    const auto at = out.find(" s of game time");
+    ASSERT_NE(at, std::string::npos) << out;
+    const double seconds = std::stod(out.substr(out.rfind(' ', at - 1) + 1));
+    EXPECT_GE(seconds, 30.0) << out;
+    EXPECT_LT(seconds, 33.0) << out;
 }
 
 }  // namespace
