@@ -32,6 +32,10 @@ struct Settings {
     std::string assetsDir;
     // Echo log lines to standard error.
     bool echoLog = false;
+    // Web requests reach only this machine (127.0.0.0/8, localhost, ::1): a request
+    // for another host fails at once, before any name is looked up. The app and
+    // the tests run this way; a port to a real device would not.
+    bool loopbackOnly = true;
 };
 
 // Everything below runs on the main thread.

@@ -5,6 +5,8 @@
 // While transfers are in flight the pump waits for socket activity for at most
 // a couple of milliseconds, so that a frame loop running far faster than real
 // time (tests) still gives the network real time to answer.
+#include <cctype>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -151,6 +153,32 @@ std::shared_ptr<WebRequestHandle> failed(std::shared_ptr<WebRequestHandle> h, st
     return h;
 }
 
+// Whether `host` names this machine.
+bool isLoopbackHost(std::string host) {
+    for (auto& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+    return host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// The host part of a URL, or empty when it cannot be read.
+std::string hostOf(const std::string& url) {
+    std::string out;
+    if (CURLU* u = curl_url()) {
+        if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+            char* h = nullptr;
+            if (curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h) out = h;
+            curl_free(h);
+        }
+        curl_url_cleanup(u);
+    }
+    return out;
+}
+
+// Checked again once connected (a redirect may lead elsewhere).
+int loopbackOnlyCheck(void*, char* primaryIp, char*, int, int) {
+    return isLoopbackHost(primaryIp ? primaryIp : "") ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 bool configure(Transfer& t) {
     const WebRequest& req = t.handle->request();
     CURL* e = t.easy;
@@ -218,6 +246,7 @@ bool configure(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
     if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (host::Engine::settings().loopbackOnly) curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &loopbackOnlyCheck);
     return true;
 }
 
@@ -229,6 +258,12 @@ std::shared_ptr<WebRequestHandle> Web::send(WebRequest request) {
         // The device reports no network: nothing can be reached.
         if (Application::internetReachability() == NetworkReachability::NotReachable)
             return failed(handle, "Cannot connect to destination host (no network)");
+        if (host::Engine::settings().loopbackOnly) {
+            const std::string host = hostOf(handle->request().url);
+            if (!isLoopbackHost(host))
+                return failed(handle, "Cannot connect to destination host (this host reaches only its own machine: " +
+                                          (host.empty() ? handle->request().url : host) + ")");
+        }
         if (!ensureMulti()) return failed(handle, "Network layer unavailable");
         auto& s = state();
         if (s.stepId == 0) s.stepId = host::Engine::addFrameStep(host::Engine::Phase::WebRequests, [] { pump(); });

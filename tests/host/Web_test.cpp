@@ -249,3 +249,18 @@ TEST(ImageTest, UnreadableBytesDecodeToNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebTest, OutsideAddressesFailAtOnceOnALoopbackOnlyHost) {
+    for (const char* url : {"https://log.velmora.example/api/login", "http://10.0.0.1/", "http://127.0.0.1.evil.example/"}) {
+        WebRequest req;
+        req.url = url;
+        auto h = Web::send(std::move(req));
+        ASSERT_TRUE(h->done()) << url;  // refused inside the call: nothing was looked up or sent
+        EXPECT_FALSE(h->succeeded()) << url;
+        EXPECT_NE(h->error().find("reaches only its own machine"), std::string::npos) << h->error();
+    }
+}
+
+}  // namespace
