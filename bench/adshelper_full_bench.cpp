@@ -14,89 +14,51 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
-#include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
 #include "host/app/ScriptedNetwork.h"
-#include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/SDKManager.h"
+#include "support/AdsHubScene.h"
 
 namespace {
 
 using davazi::sdk::AD_State;
 using davazi::sdk::AdsHelper;
 using host::app::ScriptedNetwork;
-using platform::GameObject;
 
 constexpr const char* kPl = "full_endgame";
 
-struct FullHub {
-    AdsHelper* hub = nullptr;
-    std::vector<std::pair<int, ScriptedNetwork*>> networks;
-
-    ScriptedNetwork* net(int id) const {
-        for (const auto& [n, p] : networks)
-            if (n == id) return p;
-        return nullptr;
-    }
-    void clearRecords() const {
-        for (const auto& [n, p] : networks) p->clearCalls();
-        davazi::sdk::AdjustHelper::loggedEvents.clear();
-        Myapi::LogEventApi::recordedAds.clear();
-        davazi::sdk::FIRhelper::listWaitLog.clear();
-    }
-};
-
-AdsHelper::AdsRef& slotOf(AdsHelper& hub, int id) {
-    switch (id) {
-        case 0: return hub.adsAdmobMy;
-        case 10: return hub.adsAdmobMyLower;
-        case 3: return hub.adsIron;
-        case 6: return hub.adsApplovinMax;
-        case 11: return hub.adsApplovinMaxLow;
-        case 8: return hub.adsMyTarget;
-        case 9: return hub.adsMyYandex;
-        default: return hub.adsToponMe;
-    }
+// Forgets what the networks were asked (and the recorders), so a long run stays small.
+void clearRecords(const testsupport::AdsHubScene& h) {
+    for (const auto& [id, n] : h.networks) n->clearCalls();
+    davazi::sdk::AdjustHelper::loggedEvents.clear();
+    Myapi::LogEventApi::recordedAds.clear();
+    davazi::sdk::FIRhelper::listWaitLog.clear();
 }
 
 // The ads part of the app's scene with scripted networks (loads fail at once)
 // in the given slots, through its first frame.
-FullHub buildHub(const std::vector<int>& ids) {
+testsupport::AdsHubScene buildHub(const std::vector<int>& ids) {
     host::Engine::reset();
-    GameObject::Create(davazi::sdk::AdsProcessCB::kObjectName)->AddComponent<davazi::sdk::AdsProcessCB>();
-    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    auto* sdk = GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
-    sdk->counSessionGame = 3;
-    davazi::sdk::SDKManager::Instance = sdk;
-    GameObject::Create("FIRhelper")->AddComponent<davazi::sdk::FIRhelper>();
-    GameObject::Create("GameHelper")->AddComponent<davazi::sdk::GameHelper>();
-    FullHub h;
-    h.hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
-    for (int id : ids) {
-        auto* n = GameObject::Create("ads_" + std::to_string(id), &h.hub->gameObject())->AddComponent<ScriptedNetwork>();
-        n->adsType = id;
-        n->advhelper = h.hub->handle<AdsHelper>();
-        n->defaultScript.load = {.ok = false, .failSync = true};
-        slotOf(*h.hub, id) = n->handle<davazi::sdk::AdsBase>();
-        h.networks.emplace_back(id, n);
-    }
-    host::Engine::step();
+    testsupport::AdsHubScene h;
+    h.build({.networks = ids, .sessions = 3});
+    for (const auto& [id, n] : h.networks) n->defaultScript.load = {.ok = false, .failSync = true};
+    h.start();
     return h;
 }
 
 void BM_ShowFullToFirstState(benchmark::State& state) {
-    FullHub h = buildHub({3, 6, 8, 9, 0});
+    auto h = buildHub({3, 6, 8, 9, 0});
     platform::PlayerPrefs::SetInt("mem_flag_log", static_cast<int>(state.range(0)));
     AdsHelper& hub = *h.hub;
     hub.currConfig.fullStepShowRe = {0};
     hub.currConfig.fullStepShowCircle = {3, 6, 8, 9};
-    ScriptedNetwork& shows = *h.net(0);
+    ScriptedNetwork& shows = h.net(0);
     shows.script(kPl).show.timeline = {{ScriptedNetwork::ShowEvent::Displayed, 0.0f},
                                        {ScriptedNetwork::ShowEvent::Dismissed, 0.0f}};
     int received = 0;
@@ -114,7 +76,7 @@ void BM_ShowFullToFirstState(benchmark::State& state) {
             break;
         }
         while (received == before) host::Engine::step();
-        if (++iterations % 1024 == 0) h.clearRecords();
+        if (++iterations % 1024 == 0) clearRecords(h);
     }
     host::Engine::shutdown();
 }
@@ -122,7 +84,7 @@ BENCHMARK(BM_ShowFullToFirstState)->Arg(1)->Arg(0);
 
 void BM_FullLoadWalk100And100AllFailing(benchmark::State& state) {
     const std::vector<int> ids{3, 6, 8, 9, 10, 11, 12};
-    FullHub h = buildHub(ids);
+    auto h = buildHub(ids);
     AdsHelper& hub = *h.hub;
     std::vector<std::int32_t> circle;
     std::vector<std::int32_t> fallback;
@@ -139,7 +101,7 @@ void BM_FullLoadWalk100And100AllFailing(benchmark::State& state) {
     std::int64_t iterations = 0;
     for (auto _ : state) {
         hub.loadFull4ThisTurn(kPl, false, 10, false, cb);
-        if (++iterations % 64 == 0) h.clearRecords();
+        if (++iterations % 64 == 0) clearRecords(h);
     }
     if (failed != iterations) state.SkipWithError("a walk did not answer AD_LOAD_FAIL once");
     state.counters["steps"] = 200;
