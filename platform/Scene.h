@@ -112,6 +112,8 @@ public:
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
+    // Draws the immediate-mode interface (platform/GUI.h), once per frame.
+    virtual void OnGUI() {}
 
     // The owning object. Valid while the component is in the scene (also while it
     // is marked destroyed, until the end of the frame).

@@ -115,8 +115,9 @@ void Engine::step(float dt) {
     engine::runDelayedCalls();
     // 9. Tweens and animation.
     runPhase(Phase::Tweens);
-    // 10. Late updates, 11. end-of-frame waits.
+    // 10. Late updates and the immediate-mode interface, 11. end-of-frame waits.
     engine::runLateUpdates();
+    engine::runGUI();
     engine::resumeEndOfFrame();
     // 12. The main-thread action queue.
     engine::drainDispatcher();

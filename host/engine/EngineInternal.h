@@ -84,6 +84,10 @@ void clockAdvanceWall(double seconds);
 // --- Log (Log.cpp) ---
 void logReset(bool echo);
 
+// --- Immediate-mode interface (GUI.cpp) ---
+// After the late updates: OnGUI on every started, enabled component.
+void runGUI();
+
 // --- Dispatcher (MainThreadDispatcher.cpp) ---
 void drainDispatcher();  // step 12
 void forgetDispatcher();
