@@ -157,6 +157,12 @@ void EventSystem::pointerUp(Vector2 point) {
         deliver(pressed, [&](Component& c) { c.OnPointerClick(e); });
 }
 
+EventSystem* EventSystem::current() {
+    for (auto* es : Scene::FindObjectsOfType<EventSystem>())
+        if (es->enabled()) return es;
+    return nullptr;
+}
+
 GameObject* EventSystem::pressedObject() { return g.pressed.get(); }
 GameObject* EventSystem::hoveredObject() { return g.hovered.get(); }
 bool EventSystem::IsPointerOverGameObject() { return raycast(g.position).gameObject != nullptr; }

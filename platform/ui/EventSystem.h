@@ -36,12 +36,20 @@ RaycastResult raycast(Vector2 screenPoint);
 // with an active, enabled PointerHandler; nullptr when there is none.
 GameObject* pointerHandlerOf(GameObject* hit);
 
+// The scene's input event system. As a component it marks that the scene takes
+// pointer input (current() finds it); the pointer's dispatch itself is static
+// and works whether or not one is in the scene.
+//
 // The pointer's events, as the host's input reports them: each is dispatched at
 // once. Down goes to the handler under the point; up to the handler that took
 // the down; click too when the handler under the release point is that same
 // one. Moves send exit and enter as the handler under the pointer changes. An
 // exception from a handler is logged and the dispatch goes on.
-struct EventSystem {
+class EventSystem : public Component {
+public:
+    // The first event system of the scene that is active and enabled, or nullptr.
+    static EventSystem* current();
+
     static void pointerMove(Vector2 screenPoint);
     static void pointerDown(Vector2 screenPoint);
     static void pointerUp(Vector2 screenPoint);
