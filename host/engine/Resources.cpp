@@ -1,4 +1,5 @@
-// Text assets read from the assets folder, and the prefab registry.
+// Text and picture assets read from the assets folder, in-memory textures
+// registered by path, and the prefab registry.
 #include "platform/Resources.h"
 
 #include <exception>
@@ -8,7 +9,9 @@
 
 #include "host/Host.h"
 #include "platform/Files.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 
 namespace platform {
 
@@ -19,6 +22,14 @@ std::map<std::string, Resources::PrefabBuilder>& prefabs() {
     static std::map<std::string, Resources::PrefabBuilder> m;
     return m;
 }
+
+// Textures registered by code; a process reset clears them.
+std::map<std::string, std::shared_ptr<Texture2D>>& textures() {
+    static std::map<std::string, std::shared_ptr<Texture2D>> m;
+    return m;
+}
+
+TANDREL_PROCESS_RESET(resetRegisteredTextures) { textures().clear(); }
 
 std::string assetsDir() {
     const std::string& dir = host::Engine::settings().assetsDir;
@@ -64,6 +75,43 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         }
     }
     return std::nullopt;
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
+    if (!safePath(path)) {
+        Debug::LogError("Resources.LoadTexture: refused path \"" + path + "\" (must be relative, without \"..\")");
+        return nullptr;
+    }
+    auto it = textures().find(path);
+    if (it != textures().end()) return it->second;
+    const std::string file = assetsDir() + "/" + path + ".png";
+    if (!isFile(file)) return nullptr;
+    try {
+        auto decoded = Image::decodePng(Files::readBytes(file));
+        if (!decoded) {
+            Debug::LogError("Resources.LoadTexture: \"" + path + "\" is not a readable PNG");
+            return nullptr;
+        }
+        return std::make_shared<Texture2D>(std::move(*decoded));
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Resources.LoadTexture: ") + e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+    auto tex = LoadTexture(path);
+    if (!tex) return nullptr;
+    const float w = float(tex->width);
+    const float h = float(tex->height);
+    return std::make_shared<Sprite>(Image::CreateSprite(std::move(tex), Rect{0, 0, w, h}, Vector2{w / 2, h / 2}));
+}
+
+void Resources::RegisterTexture(const std::string& path, std::shared_ptr<Texture2D> texture) {
+    if (texture)
+        textures()[path] = std::move(texture);
+    else
+        textures().erase(path);
 }
 
 void Resources::RegisterPrefab(const std::string& path, PrefabBuilder builder) {

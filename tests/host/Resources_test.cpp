@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 #include "host/LogCapture.h"
+#include "platform/Image.h"
 #include "platform/Scene.h"
 #include "support/Fixture.h"
 
@@ -92,6 +94,99 @@ TEST_F(ResourcesTest, PrefabsAreBuiltUnderTheirParent) {
 
     host::Engine::reset(settings());  // registrations are made once per process
     EXPECT_TRUE(Resources::HasPrefab("UI/Popup"));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture folder beside the text assets: a real PNG, a broken one, and a
+// folder that only looks like a picture.
+class PictureResourcesTest : public ResourcesTest {
+protected:
+    void SetUp() override {
+        ResourcesTest::SetUp();
+        platform::Texture2D tex(4, 2);
+        for (std::size_t i = 0; i < tex.pixels.size(); i += 4) {
+            tex.pixels[i] = 200;
+            tex.pixels[i + 3] = 255;
+        }
+        tex.pixels[0] = 7;  // the first pixel differs, to see the orientation
+        const auto png = platform::Image::encodePng(tex);
+        fs::create_directories(dir / "pics");
+        std::ofstream(dir / "pics/red.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                                  std::streamsize(png.size()));
+        put("pics/broken.png", "not a png at all");
+        fs::create_directories(dir / "pics/folder.png");
+    }
+};
+
+TEST_F(PictureResourcesTest, PicturesLoadAsTexturesAndSprites) {
+    auto tex = Resources::LoadTexture("pics/red");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width, 4);
+    EXPECT_EQ(tex->height, 2);
+    ASSERT_EQ(tex->pixels.size(), 32u);
+    EXPECT_EQ(tex->pixels[0], 7);
+    EXPECT_EQ(tex->pixels[4], 200);
+    EXPECT_EQ(tex->pixels[7], 255);
+    // Each load is a texture of its own.
+    auto again = Resources::LoadTexture("pics/red");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, tex);
+    again->pixels[0] = 1;
+    EXPECT_EQ(tex->pixels[0], 7);
+
+    auto sprite = Resources::LoadSprite("pics/red");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->texture, nullptr);
+    EXPECT_EQ(sprite->texture->pixels[0], 7);
+    EXPECT_EQ(sprite->rect, (platform::Rect{0, 0, 4, 2}));
+    EXPECT_EQ(sprite->pivot, (platform::Vector2{2, 1}));
+}
+
+TEST_F(PictureResourcesTest, MissingOrUnreadablePicturesAreNone) {
+    for (const char* path : {"pics/missing", "pics/folder", "plain", "pics/red.png", "pics"}) {
+        EXPECT_EQ(Resources::LoadTexture(path), nullptr) << path;
+        EXPECT_EQ(Resources::LoadSprite(path), nullptr) << path;
+    }
+    host::LogCapture::clear();
+    EXPECT_EQ(Resources::LoadTexture("pics/broken"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("pics/broken"), nullptr);
+    EXPECT_TRUE(host::LogCapture::contains("pics/broken"));
+}
+
+TEST_F(PictureResourcesTest, PicturePathsLeavingTheAssetsFolderAreRefused) {
+    fs::copy_file(dir / "pics/red.png", dir.parent_path() / (dir.filename().string() + "-outside.png"));
+    const std::string outside = "../" + dir.filename().string() + "-outside";
+    for (const std::string& path : {outside, "pics/../../" + dir.filename().string() + "-outside",
+                                    std::string("/tmp/x"), std::string("pics\\red"), std::string("")}) {
+        host::LogCapture::clear();
+        EXPECT_EQ(Resources::LoadTexture(path), nullptr) << path;
+        EXPECT_TRUE(host::LogCapture::contains("refused")) << path;
+        EXPECT_EQ(Resources::LoadSprite(path), nullptr) << path;
+    }
+    fs::remove(dir.parent_path() / (dir.filename().string() + "-outside.png"));
+}
+
+TEST_F(PictureResourcesTest, RegisteredTexturesWinUntilRemovedOrReset) {
+    auto mine = std::make_shared<platform::Texture2D>(6, 3);
+    Resources::RegisterTexture("pics/red", mine);
+    Resources::RegisterTexture("pics/only-in-memory", mine);
+    EXPECT_EQ(Resources::LoadTexture("pics/red"), mine);
+    EXPECT_EQ(Resources::LoadTexture("pics/only-in-memory"), mine);
+    auto sprite = Resources::LoadSprite("pics/only-in-memory");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture, mine);
+    EXPECT_EQ(sprite->rect, (platform::Rect{0, 0, 6, 3}));
+
+    Resources::RegisterTexture("pics/red", nullptr);  // the file is seen again
+    auto fromFile = Resources::LoadTexture("pics/red");
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->width, 4);
+
+    host::Engine::reset(settings());
+    EXPECT_EQ(Resources::LoadTexture("pics/only-in-memory"), nullptr);
 }
 
 }  // namespace
