@@ -266,6 +266,9 @@ JavaSelfHandler ignoringSelf(JavaHandler h) {
 
 Value none(const Args&) { return std::monostate{}; }
 
+// The identifier the navigation bar's dimension resource answers to.
+constexpr std::int32_t kNavigationBarHeightId = 0x01050012;
+
 }  // namespace
 
 void Java::defineClass(const std::string& className) { world().defineClass(className); }
@@ -324,6 +327,38 @@ void installAndroid(const AndroidDefaults& d) {
     Java::defineClass(kActivityClass);
     Java::onCall(kActivityClass, "startActivity", none);
     world().createObjectInField(kActivityClass, kPlayerClass, kCurrentActivityField);
+
+    // The activity's window and resources. The resources know one dimension, the
+    // navigation bar's height; any other name has the identifier 0 (none), and an
+    // unknown identifier raises Android's not-found error.
+    const std::string window = "android.view.Window";
+    const std::string resources = "android.content.res.Resources";
+    Java::defineClass(window);
+    Java::defineClass(resources);
+    Java::onCall(kActivityClass, "getWindow", [window](const Args&) -> Value { return Java::makeObject(window); });
+    Java::onCall(kActivityClass, "getResources",
+                 [resources](const Args&) -> Value { return Java::makeObject(resources); });
+    Java::onCall(resources, "getIdentifier", [](const Args& a) -> Value {
+        auto text = [&](std::size_t i) {
+            const auto* s = i < a.size() ? std::get_if<std::string>(&a[i]) : nullptr;
+            return s ? *s : std::string();
+        };
+        const bool navBar = text(0) == "navigation_bar_height" && text(1) == "dimen" && text(2) == "android";
+        return navBar ? kNavigationBarHeightId : std::int32_t{0};
+    });
+    Java::onCall(resources, "getDimensionPixelSize", [height = d.navigationBarHeightPx](const Args& a) -> Value {
+        const auto* id = a.empty() ? nullptr : std::get_if<std::int32_t>(&a[0]);
+        if (id && *id == kNavigationBarHeightId) return height;
+        throw JavaException("android.content.res.Resources$NotFoundException: Resource ID #" +
+                            (id ? std::to_string(*id) : std::string("?")));
+    });
+    // Runs the runnable on the simulated interface thread, at the next frame.
+    Java::onCall(kActivityClass, "runOnUiThread", [](const Args& a) -> Value {
+        const auto* runnable = a.empty() ? nullptr : std::get_if<std::shared_ptr<platform::java::JavaProxy>>(&a[0]);
+        if (!runnable || !*runnable) throw JavaException("java.lang.NullPointerException: runOnUiThread");
+        Java::callProxyLater(0, *runnable, "run", {});
+        return std::monostate{};
+    });
 
     const std::string gameUtil = "davazi.plugin.util.GameUtil";
     Java::defineClass(gameUtil);

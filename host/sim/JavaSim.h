@@ -83,11 +83,18 @@ struct AndroidDefaults {
     std::int64_t answerDelayMs = 300;
     std::int32_t sdkInt = 33;
     std::int32_t freeMemMb = 2048;
+    // The navigation bar's height in pixels, as the activity's resources report it
+    // (48 dp at 420 dpi).
+    std::int32_t navigationBarHeightPx = 126;
 };
 // Registers the player class (whose current activity is an object of
 // platform::java::kActivityClass), "davazi.plugin.util.GameUtil",
 // "davazi.plugin.util.TimeUtil", "android.os.Build$VERSION", "android.content.Intent"
 // and "android.net.Uri" with these answers, replacing the methods of those classes.
+// The activity also answers "getWindow" (an "android.view.Window"), "getResources"
+// (an "android.content.res.Resources" that knows the navigation bar's dimension:
+// "getIdentifier" and "getDimensionPixelSize") and "runOnUiThread" (the runnable
+// runs on the simulated Java thread at the next frame).
 // The process reset clears the whole Java side and calls it with defaults.
 void installAndroid(const AndroidDefaults& d = AndroidDefaults{});
 
