@@ -1,6 +1,11 @@
 #include "foundation/MutilLanguage.h"
 
+#include "foundation/PlayerPrefsBase.h"
+#include "platform/Log.h"
 #include "platform/ProcessState.h"
+#include "platform/ui/Graphic.h"
+
+using davazi::sdk::StateCapText;
 
 std::unique_ptr<MutilLanguage> MutilLanguage::_instance;
 
@@ -10,9 +15,77 @@ struct MutilLanguageAccess {
 
 TANDREL_PROCESS_RESET(resetMutilLanguageStatics) { MutilLanguageAccess::reset(); }
 
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+std::string toUpper(std::string s) {
+    for (char& c : s) c = upper(c);
+    return s;
+}
+std::string toLower(std::string s) {
+    for (char& c : s) c = lower(c);
+    return s;
+}
+
+}  // namespace
+
 MutilLanguage& MutilLanguage::Instance() {
-    if (!_instance) _instance = std::make_unique<MutilLanguage>();
+    if (!_instance) {
+        _instance = std::make_unique<MutilLanguage>();
+        _instance->listCountryChangeFont = {"vi", "th", "ja", "ko"};
+        _instance->listTxt.clear();
+    }
     return *_instance;
 }
 
-void MutilLanguage::initRes() {}
+void MutilLanguage::initRes() { platform::Debug::Log("mysdk: mutil lang initRes 0"); }
+
+void MutilLanguage::reInitRes() { platform::Debug::Log("mysdk: mutil lang reInitRes 0"); }
+
+std::string MutilLanguage::getStringWithKey(const std::string& /*key*/, StateCapText stateCap,
+                                            davazi::sdk::FormatText /*stateFormat*/,
+                                            const std::string& /*obFormat*/, const std::string& defaulttxt) {
+    std::string s = defaulttxt;
+    switch (stateCap) {
+        case StateCapText::FirstCap:
+            if (s.size() == 1) return toUpper(s);
+            if (!s.empty()) s[0] = upper(s[0]);
+            return s;
+        case StateCapText::FirstCapOnly:
+            if (s.size() == 1) return toUpper(s);
+            if (s.empty()) return s;
+            s = toLower(std::move(s));
+            s[0] = upper(s[0]);
+            return s;
+        case StateCapText::AllCap:
+            return toUpper(std::move(s));
+        case StateCapText::AllLow:
+            return toLower(std::move(s));
+        default:
+            return s;
+    }
+}
+
+std::string MutilLanguage::getStringWithKeyNormal(const std::string& /*key*/, const std::string& defaulttxt) {
+    return defaulttxt;
+}
+
+void MutilLanguage::setText(platform::ui::Text* textui, const std::string& defaulttxt) {
+    if (textui != nullptr && defaulttxt != kKeepTextMarker) textui->text = defaulttxt;
+}
+
+void MutilLanguage::setTextWithKey(platform::ui::Text* textui, const std::string& /*key*/,
+                                   const std::string& defaulttxt) {
+    setText(textui, defaulttxt);
+}
+
+void MutilLanguage::setLang(const std::string& lang) {
+    davazi::sdk::PlayerPrefsBase::Instance().setString("mem_set_lang", lang);
+    platform::Debug::Log("mysdk: mutil lang initRes 0");
+    // A refresh may register or remove components: walk a copy.
+    const auto texts = listTxt;
+    for (const auto& h : texts)
+        if (auto* t = h.get()) t->setText();
+}
