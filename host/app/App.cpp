@@ -17,13 +17,17 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
 #include "foundation/AdsProcessCB.h"
+#include "foundation/FPSController.h"
 #include "foundation/GameHelper.h"
 #include "foundation/TextUtil.h"
 #include "game/core/GameManager.h"
+#include "host/GUI.h"
 #include "host/Host.h"
 #include "host/Store.h"
 #include "host/app/LoopbackServers.h"
+#include "host/app/PopupPrefabs.h"
 #include "host/app/SdkPrefabs.h"
+#include "host/app/ScreenPrefabs.h"
 #include "host/app/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
@@ -154,6 +158,9 @@ void buildScene() {
     // The SDK's overlay canvases: the splash bar and the launch-ad wait overlay,
     // and the update popup above them.
     registerSdkPrefabs();
+    // The screen and popup managers, loaded on their first use.
+    registerScreenPrefabs();
+    registerPopupPrefabs();
     auto* loading = platform::ui::createCanvas("CanvasLoading", 30);
     auto* waitOverlay = platform::ui::createObject("PopupShowFirstAds", &loading->gameObject());
     platform::ui::createObject("bg", waitOverlay);
@@ -202,6 +209,8 @@ void buildScene() {
     GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();
     GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
+    // The frame-time label of the immediate-mode interface.
+    GameObject::Create("FPSController")->AddComponent<FPSController>();
 }
 
 std::map<std::string, std::string> readRemoteConfig(const std::string& path) {
@@ -276,6 +285,8 @@ int run(const Options& o, std::ostream& out) {
             if (const int n = net->count(op)) parts.push_back(fmt::format("{} {}", op, n));
         adLines.push_back(fmt::format("{}: {}", net->name, parts.empty() ? "nothing asked" : fmt::format("{}", fmt::join(parts, ", "))));
     }
+    const auto& labels = Gui::lastFrame();
+    const std::string frameLabel = labels.empty() ? std::string("none") : labels.back().text;
     const auto frames = Engine::framesRun();
     const double gameSeconds = platform::Time::unscaledTime();
     Engine::quit();
@@ -293,6 +304,7 @@ int run(const Options& o, std::ostream& out) {
                        fmt::join(distinct, ", "), sim::CustomAnalyticsLog::names().size());
     for (const auto& line : adLines) out << "  ad network " << line << "\n";
     out << fmt::format("  event log: {} events accepted by the loopback server\n", servers.eventsReceived());
+    out << fmt::format("  frame-time label: {}\n", frameLabel);
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
     Engine::shutdown();
     return 0;

@@ -88,6 +88,8 @@ TEST_F(AppRun, BootsAsksThePluginAndPersistsTheStore) {
     std::string out;
     ASSERT_EQ(runApp({"--seconds", "5", "--country", "VN", "--language", "vi", "--ads-id", "ad-123"}, &out), 0);
     EXPECT_NE(out.find("time limit"), std::string::npos) << out;
+    // The frame-time label is drawn by the immediate-mode pass at the fixed step.
+    EXPECT_NE(out.find("frame-time label: 16.7 ms (60 fps)"), std::string::npos) << out;
     const std::string p = prefs();
     EXPECT_NE(p.find("\"mem_countryCode\":\"vn\""), std::string::npos) << p;
     EXPECT_NE(p.find("\"mem_languageCode\":\"vi\""), std::string::npos) << p;
