@@ -488,8 +488,7 @@ TEST_F(GameConfigTest, OfferNeedsAVersionOfSixAndAPackageIdOrLink) {
         activate({{"cf_game_update_android", c.doc}});
         ASSERT_EQ(parse(), "") << c.doc;
         EXPECT_EQ(takeShown().has_value(), c.shown) << c.doc;
-        if (c.shown) EXPECT_EQ(num("update_ver_show"), 6) << c.doc;
-        if (!c.shown) EXPECT_EQ(num("update_ver_show"), -12345) << c.doc;
+        EXPECT_EQ(num("update_ver_show"), c.shown ? 6 : -12345) << c.doc;
     }
 }
 

@@ -375,7 +375,9 @@ TEST_F(SDKManagerTest, SplashModesHoldThePluginsOpenAdBack) {
         launch(flag);
         EXPECT_EQ(raised, 0);
         EXPECT_EQ(lastBoolArg("setAllowShowOpen"), std::optional<bool>(false));
-        if (flag == 2) EXPECT_FALSE(SDKManager::isAllowShowFirstOpen);
+        if (flag == 2) {
+            EXPECT_FALSE(SDKManager::isAllowShowFirstOpen);
+        }
     }
     EXPECT_TRUE(host::LogCapture::contains("mysdk: sdkmanager let call when finish loading onSplashFinishLoading"));
 }

@@ -324,7 +324,9 @@ TEST_F(AdsBaseTest, LoadContractHelpersAnswerEveryCallbackExactlyOnce) {
     AdPlacementFull again;
     StateRecorder retry;
     BareAdapter::beginLoad(again, [&](AD_State s) {
-        if (s == AD_State::AD_LOAD_FAIL) EXPECT_TRUE(BareAdapter::beginLoad(again, retry));
+        if (s == AD_State::AD_LOAD_FAIL) {
+            EXPECT_TRUE(BareAdapter::beginLoad(again, retry));
+        }
     });
     BareAdapter::finishLoad(again, AD_State::AD_LOAD_FAIL);
     EXPECT_TRUE(again.isLoading);
