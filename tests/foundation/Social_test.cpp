@@ -208,13 +208,13 @@ TEST_F(SocialTest, AnswersThatNeedNoService) {
 
 TEST_F(SocialTest, SecondFacebookHelperRemovesItsOwnObject) {
     FBHelper* first = GameObject::Create("FB1")->AddComponent<FBHelper>();
-    FBHelper* second = GameObject::Create("FB2")->AddComponent<FBHelper>();
+    auto second = GameObject::Create("FB2")->AddComponent<FBHelper>()->handle<FBHelper>();
     Engine::step();
     EXPECT_EQ(FBHelper::Instance, first);
     EXPECT_EQ(LogCapture::count("mysdk FB helper Awake 1"), 1u);
     EXPECT_EQ(LogCapture::count("mysdk FB helper Awake 2"), 1u);
     EXPECT_EQ(LogCapture::count("mysdk FB helper Awake 3"), 1u);
-    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_FALSE(second);  // removed with its object at the end of the frame
     Engine::step();
     EXPECT_EQ(GameObject::Find("FB2"), nullptr);
     EXPECT_NE(GameObject::Find("FB1"), nullptr);
