@@ -78,6 +78,18 @@ protected:
         placeManager();
     }
 
+    // The usual pair: A shown without clips, B hidden with a 0.5 s show and a
+    // 0.4 s hide clip, both created and started.
+    struct AB {
+        ScreenA* a;
+        ScreenB* b;
+    };
+    AB startAB() {
+        AB ab{addScreen<ScreenA>("A", true), addScreen<ScreenB>("B", false, {0.5f, 0.4f})};
+        Engine::step();
+        return ab;
+    }
+
     // The manager placed in the scene, as a level would hold it.
     void placeManager() {
         GameObject* o = platform::Resources::Instantiate("Screen/ScreenManager");
@@ -215,9 +227,7 @@ TEST_F(ScreensTest, AnimatedHideGoesToBackgroundAfterItsClip) {
     for (Case k : {Case{1.0f, false}, Case{0.0f, true}}) {
         SCOPED_TRACE(k.timeScale);
         restart();
-        auto* a = addScreen<ScreenA>("A", true);
-        auto* b = addScreen<ScreenB>("B", false, {0.5f, 0.4f});
-        Engine::step();
+        auto [a, b] = startAB();
         b->Show(true);
         Engine::runFor(0.7);
         manager->SetSortingOrder(30);
@@ -445,9 +455,7 @@ TEST_F(ScreensTest, ShowingTheCurrentScreenAgainKeepsItShown) {
     for (bool animated : {false, true}) {
         SCOPED_TRACE(animated);
         restart();
-        auto* a = addScreen<ScreenA>("A", true);
-        auto* b = addScreen<ScreenB>("B", false, {0.5f, 0.4f});
-        Engine::step();
+        auto [a, b] = startAB();
         b->Show(animated);
         Engine::runFor(0.7);
         b->Show(animated);
@@ -472,9 +480,7 @@ TEST_F(ScreensTest, ShowCancelsPendingHideSteps) {
     for (bool finish : {false, true}) {
         SCOPED_TRACE(finish);
         restart();
-        auto* a = addScreen<ScreenA>("A", true);
-        auto* b = addScreen<ScreenB>("B", false, {0.5f, 0.4f});
-        Engine::step();
+        auto [a, b] = startAB();
         b->Show(true);
         Engine::runFor(0.7);
         if (finish)
@@ -497,9 +503,7 @@ TEST_F(ScreensTest, ShowCancelsPendingHideSteps) {
 // A show overtaken by another screen's show ends without taking the input.
 TEST_F(ScreensTest, OvertakenShowDoesNotTakeTheInput) {
     placeManager();
-    auto* a = addScreen<ScreenA>("A", true);
-    auto* b = addScreen<ScreenB>("B", false, {0.5f, 0.4f});
-    Engine::step();
+    auto [a, b] = startAB();
     int shown = 0;
     b->Show(true, [&] { ++shown; });
     Engine::runFor(0.1);
