@@ -202,10 +202,7 @@ platform::Routine DownLoadUtil::download(std::string url, std::string path, int 
     platform::WebRequest req;
     req.url = url;
     auto web = platform::Web::send(std::move(req));
-    // A named wait: GCC 12 destroys a braced temporary inside co_await twice.
-    auto webDone = [web] { return web->done(); };
-    platform::WaitUntil untilDone{webDone};
-    co_await std::move(untilDone);
+    co_await platform::Web::untilDone(*web);
     isloading = false;
     if (web->succeeded()) {
         bool written = false;

@@ -221,10 +221,7 @@ platform::Routine ImageLoader::loadImage(std::string imageUrl, bool isTexture, i
         platform::WebRequest req;
         req.url = imageUrl;
         auto web = platform::Web::send(std::move(req));
-        // A named wait: GCC 12 destroys a braced temporary inside co_await twice.
-        auto webDone = [web] { return web->done(); };
-        platform::WaitUntil untilDone{webDone};
-        co_await std::move(untilDone);
+        co_await platform::Web::untilDone(*web);
         isloading = false;
         std::shared_ptr<platform::Texture2D> texture;
         if (web->succeeded()) {
@@ -310,10 +307,7 @@ platform::Routine ImageLoader::LoadSprite(std::string path, std::string name, in
     platform::WebRequest req;
     req.url = path;
     auto web = platform::Web::send(std::move(req));
-    // A named wait: GCC 12 destroys a braced temporary inside co_await twice.
-    auto webDone = [web] { return web->done(); };
-    platform::WaitUntil untilDone{webDone};
-    co_await std::move(untilDone);
+    co_await platform::Web::untilDone(*web);
     if (!web->succeeded()) co_return;
     auto texture = std::make_shared<platform::Texture2D>();
     if (!platform::Image::LoadImage(*texture, web->body())) co_return;

@@ -3,8 +3,7 @@
 // `Web::send`; the caller keeps the returned handle and sees the outcome on it,
 // on the main thread, once `done()` is true. A routine waits for it with
 //   auto h = platform::Web::send(std::move(req));
-//   auto done = [h] { return h->done(); };  // named: see platform::WaitUntil
-//   co_await platform::WaitUntil{done};
+//   co_await platform::Web::untilDone(*h);
 // The transfer runs while frames run (the host pumps it at the frame's
 // web-request step); no callback is made from another thread.
 #include <cstdint>
@@ -14,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/Routine.h"
 
 namespace platform {
 
@@ -105,6 +106,13 @@ struct Web {
     static std::shared_ptr<WebRequestHandle> send(WebRequest request);
     // Requests still in flight (main thread).
     static int inFlight();
+    // A routine's wait for the request to end. The caller keeps the handle alive
+    // until the wait is over.
+    static WaitUntil untilDone(const WebRequestHandle& h) {
+        const WebRequestHandle* request = &h;
+        auto done = [request] { return request->done(); };
+        return WaitUntil{done};
+    }
     // Helpers shared by the form encoders.
     static std::string urlEncodeForm(const std::vector<WebFormField>& fields);
 };

@@ -222,8 +222,7 @@ platform::Routine ApiManager::requestRoutine(platform::WebRequest request, std::
         request.timeoutSeconds = timeout > 0 ? timeout : 0;
         AbortOnExit guard(platform::Web::send(std::move(request)));
         platform::WebRequestHandle* h = guard.h.get();
-        auto hDone = [h] { return h->done(); };
-        co_await platform::WaitUntil{hDone};
+        co_await platform::Web::untilDone(*h);
         if (h->succeeded()) {
             const std::string text = h->text();
             if (result) result(true, text);
@@ -242,8 +241,7 @@ platform::Routine ApiManager::_getTimeOnline(TimeCallback result) {
     r.timeoutSeconds = timeOnlineTimeoutSeconds > 0 ? timeOnlineTimeoutSeconds : 0;
     AbortOnExit guard(platform::Web::send(std::move(r)));
     platform::WebRequestHandle* h = guard.h.get();
-    auto hDone = [h] { return h->done(); };
-    co_await platform::WaitUntil{hDone};
+    co_await platform::Web::untilDone(*h);
     std::int64_t answer = -1;
     if (h->succeeded()) {
         const auto date = h->header("date");
