@@ -59,6 +59,14 @@ void flushStore() {
     engine::guarded([] { Store::flushIfDirty(); });
 }
 
+// Sends one hook to every live component, in scene order; one destroyed by an
+// earlier call of the round is skipped.
+template <typename F>
+void toLiveComponents(F hook) {
+    for (auto* c : engine::liveComponents())
+        if (!c->isDestroyed()) engine::guarded([&] { hook(*c); });
+}
+
 void dropWorld() {
     engine::forgetDispatcher();
     engine::clearScene(false);
@@ -159,16 +167,12 @@ void Engine::background(double seconds) {
     if (refuseReentry("background")) return;
     Busy busy;
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    for (auto* c : engine::liveComponents())
-        if (!c->isDestroyed()) engine::guarded([&] { c->OnApplicationFocus(false); });
-    for (auto* c : engine::liveComponents())
-        if (!c->isDestroyed()) engine::guarded([&] { c->OnApplicationPause(true); });
+    toLiveComponents([](platform::Component& c) { c.OnApplicationFocus(false); });
+    toLiveComponents([](platform::Component& c) { c.OnApplicationPause(true); });
     flushStore();
     engine::clockAdvanceWall(seconds);
-    for (auto* c : engine::liveComponents())
-        if (!c->isDestroyed()) engine::guarded([&] { c->OnApplicationPause(false); });
-    for (auto* c : engine::liveComponents())
-        if (!c->isDestroyed()) engine::guarded([&] { c->OnApplicationFocus(true); });
+    toLiveComponents([](platform::Component& c) { c.OnApplicationPause(false); });
+    toLiveComponents([](platform::Component& c) { c.OnApplicationFocus(true); });
 }
 
 void Engine::quit() {
@@ -176,8 +180,7 @@ void Engine::quit() {
     Busy busy;
     g_quitting = true;
     engine::runDeferredDestroys();
-    for (auto* c : engine::liveComponents())
-        if (!c->isDestroyed()) engine::guarded([&] { c->OnApplicationQuit(); });
+    toLiveComponents([](platform::Component& c) { c.OnApplicationQuit(); });
     engine::clearScene(true);
     engine::forgetDispatcher();
     flushStore();

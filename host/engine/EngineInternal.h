@@ -58,6 +58,8 @@ void runCreationsAndStarts();
 void runFixedUpdates();
 void runUpdates();
 void runLateUpdates();
+// OnGUI on every started, enabled component of an active object, in scene order.
+void runGuiHooks();
 // Step 13: removes what was destroyed, with its disable and destroy hooks.
 void runDeferredDestroys();
 // Every created, live component on an active object, in scene order.

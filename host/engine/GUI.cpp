@@ -44,11 +44,7 @@ void runGUI() {
     g_drawing.clear();
     {
         InGui scope;
-        // Components are only marked while the frame runs, so the list stays valid;
-        // one destroyed or disabled by an earlier OnGUI of this frame is skipped.
-        for (auto* c : liveComponents())
-            if (!c->isDestroyed() && c->state().started && c->isActiveAndEnabled())
-                guarded([&] { c->OnGUI(); });
+        runGuiHooks();
     }
     g_lastFrame.swap(g_drawing);
     g_drawing.clear();

@@ -400,6 +400,9 @@ void runUpdates() {
 void runLateUpdates() {
     platform::forEachStarted([](platform::Component& c) { c.LateUpdate(); });
 }
+void runGuiHooks() {
+    platform::forEachStarted([](platform::Component& c) { c.OnGUI(); });
+}
 
 void runDeferredDestroys() {
     // Hooks may destroy more; those go in the same step (bounded, in case hooks
