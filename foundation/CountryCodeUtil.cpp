@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/TextUtil.h"
 #include "platform/Log.h"
 
 const std::array<const char*, 160> CountryCodeUtil::kCultureTags = {
@@ -25,9 +26,7 @@ const std::array<const char*, 160> CountryCodeUtil::kCultureTags = {
 };
 
 std::string CountryCodeUtil::convertToCountryCode(const std::string& code) {
-    std::string c = code;
-    for (char& ch : c)
-        if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    const std::string c = davazi::sdk::text::toLowerAscii(code);
     static constexpr std::pair<std::string_view, std::string_view> kMap[] = {
         {"vi", "vn"}, {"sq", "al"}, {"ca", "ad"}, {"hy", "am"}, {"ar", "ae"},
         {"ps", "af"}, {"fa", "af"}, {"zh-hans", "cn"},
@@ -39,9 +38,7 @@ std::string CountryCodeUtil::convertToCountryCode(const std::string& code) {
 
 std::string CountryCodeUtil::getLanguageCodeFromCountryCode(const std::string& countryCode) {
     if (countryCode.empty()) return "default";
-    std::string upper = countryCode;
-    for (char& ch : upper)
-        if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+    const std::string upper = davazi::sdk::text::toUpperAscii(countryCode);
     for (const char* tag : kCultureTags) {
         const std::string_view t(tag);
         if (t.find(upper) == std::string_view::npos) continue;

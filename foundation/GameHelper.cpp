@@ -9,6 +9,7 @@
 #include "foundation/GameHelperAndroid.h"
 #include "foundation/MutilLanguage.h"
 #include "foundation/SdkUtil.h"
+#include "foundation/TextUtil.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDispatcher.h"
@@ -32,27 +33,8 @@ const char* const kDefaultUrlFanpageApp = "fb://page/{0}";
 const char* const kDefaultUrlFanpageWeb = "https://www.facebook.com/{0}";
 const char* const kDefaultPackageSocialApp = "com.facebook.katana";
 
-std::string toLowerAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 // Puts `value` in place of every "{0}" of `form` (the value is not itself a format).
-std::string fillForm(const std::string& form, const std::string& value) {
-    std::string out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = form.find("{0}", start);
-        if (at == std::string::npos) {
-            out.append(form, start, std::string::npos);
-            return out;
-        }
-        out.append(form, start, at - start);
-        out += value;
-        start = at + 3;
-    }
-}
+std::string fillForm(const std::string& form, const std::string& value) { return text::replaceAll(form, "{0}", value); }
 
 struct Vibration {
     int amplitude;
@@ -140,7 +122,7 @@ void GameHelper::OnDestroy() {
 std::int64_t GameHelper::CurrentTimeMilisReal() { return GameHelperAndroid::CurrentTimeMilisReal(); }
 
 void GameHelper::getLanguageCode() {
-    languageCode = toLowerAscii(GameHelperAndroid::getLanguageCode());
+    languageCode = text::toLowerAscii(GameHelperAndroid::getLanguageCode());
     Debug::Log("mysdk: getLanguageCode=" + languageCode);
     PlayerPrefs::SetString("mem_languageCode", languageCode);
 }
@@ -154,7 +136,7 @@ void GameHelper::getAdsIdentify() {
 
 void GameHelper::HandleGetCountryCode(const std::string& description) {
     const std::string oldCode = countryCode;
-    countryCode = toLowerAscii(description);
+    countryCode = text::toLowerAscii(description);
     auto self = handle<GameHelper>();
     platform::MainThreadDispatcher::Instance().Enqueue([self, oldCode] {
         GameHelper* me = self.get();

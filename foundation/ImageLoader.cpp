@@ -6,6 +6,7 @@
 
 #include "foundation/DownLoadUtil.h"
 #include "foundation/FileHandler.h"
+#include "foundation/TextUtil.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -108,12 +109,6 @@ namespace {
 ImageLoader* liveLoader() {
     ImageLoader* l = ImageLoader::Instance;
     return (l && !l->isDestroyed()) ? l : nullptr;
-}
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
 }
 
 }  // namespace
@@ -300,7 +295,7 @@ platform::Routine ImageLoader::LoadSprite(std::string path, std::string name, in
         LoadSprite(name, width, height, action);
         co_return;
     }
-    const std::string lower = lowerAscii(path);
+    const std::string lower = text::toLowerAscii(path);
     if (lower.find("http://") == std::string::npos && lower.find("https://") == std::string::npos &&
         lower.find("www") == std::string::npos)
         co_return;

@@ -1,11 +1,14 @@
 #include "foundation/MutilLanguage.h"
 
 #include "foundation/PlayerPrefsBase.h"
+#include "foundation/TextUtil.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
 #include "platform/ui/Graphic.h"
 
 using davazi::sdk::StateCapText;
+using davazi::sdk::text::toLowerAscii;
+using davazi::sdk::text::toUpperAscii;
 
 std::unique_ptr<MutilLanguage> MutilLanguage::_instance;
 
@@ -14,22 +17,6 @@ struct MutilLanguageAccess {
 };
 
 TANDREL_PROCESS_RESET(resetMutilLanguageStatics) { MutilLanguageAccess::reset(); }
-
-namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-std::string toUpper(std::string s) {
-    for (char& c : s) c = upper(c);
-    return s;
-}
-std::string toLower(std::string s) {
-    for (char& c : s) c = lower(c);
-    return s;
-}
-
-}  // namespace
 
 MutilLanguage& MutilLanguage::Instance() {
     if (!_instance) {
@@ -50,19 +37,19 @@ std::string MutilLanguage::getStringWithKey(const std::string& /*key*/, StateCap
     std::string s = defaulttxt;
     switch (stateCap) {
         case StateCapText::FirstCap:
-            if (s.size() == 1) return toUpper(s);
-            if (!s.empty()) s[0] = upper(s[0]);
+            if (s.size() == 1) return toUpperAscii(s);
+            if (!s.empty()) s[0] = toUpperAscii(s[0]);
             return s;
         case StateCapText::FirstCapOnly:
-            if (s.size() == 1) return toUpper(s);
+            if (s.size() == 1) return toUpperAscii(s);
             if (s.empty()) return s;
-            s = toLower(std::move(s));
-            s[0] = upper(s[0]);
+            s = toLowerAscii(std::move(s));
+            s[0] = toUpperAscii(s[0]);
             return s;
         case StateCapText::AllCap:
-            return toUpper(std::move(s));
+            return toUpperAscii(std::move(s));
         case StateCapText::AllLow:
-            return toLower(std::move(s));
+            return toLowerAscii(std::move(s));
         default:
             return s;
     }

@@ -45,6 +45,18 @@ std::optional<T> parseInteger(std::string_view s) {
     return value;
 }
 
+// ASCII-only casing: every other byte stays as it is.
+inline char toLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+inline std::string toLowerAscii(std::string s) {
+    for (char& c : s) c = toLowerAscii(c);
+    return s;
+}
+inline std::string toUpperAscii(std::string s) {
+    for (char& c : s) c = toUpperAscii(c);
+    return s;
+}
+
 inline bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // `s` with every `from` replaced by `to` (scanning on after each replacement).

@@ -50,12 +50,6 @@ namespace host::app {
 
 namespace {
 
-std::string lower(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 // The device id the app keeps in its data folder, made on the first run.
 std::string keptDeviceId(const std::string& dataDir) {
     namespace fs = std::filesystem;
@@ -243,7 +237,7 @@ int run(const Options& o, std::ostream& out) {
     Engine::reset(s);
 
     sim::AndroidDefaults android;
-    if (o.country) android.countryCode = lower(*o.country);
+    if (o.country) android.countryCode = davazi::sdk::text::toLowerAscii(*o.country);
     if (o.language) android.languageCode = *o.language;
     if (o.adsId) android.adsId = *o.adsId;
     sim::installAndroid(android);
