@@ -38,7 +38,8 @@ std::optional<T> parseInteger(std::string_view s) {
     const char* first = s.data();
     const char* last = first + s.size();
     if (first != last && *first == '+') ++first;
-    if (first == last) return std::nullopt;
+    // One sign at most: "+-5" is not a number.
+    if (first == last || (first != s.data() && *first == '-')) return std::nullopt;
     T value{};
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last) return std::nullopt;
