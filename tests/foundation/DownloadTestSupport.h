@@ -2,12 +2,8 @@
 // What the download tests share: a fresh data folder per test, a web server on
 // 127.0.0.1 that the test scripts, and PNG bytes to serve.
 #include <httplib.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,11 +14,10 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Image.h"
-#include "support/Fixture.h"
+#include "support/LocalServer.h"
 
 namespace dltest {
 
@@ -64,22 +59,16 @@ public:
     };
 
     LocalServer() {
-        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
-        // One request per connection: no idle keep-alive holds up stop().
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // stop() before the accept loop runs would be lost: wait for it (bounded).
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        server_.server().Get(R"(/.*)",
+                             [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+        server_.start();
     }
     ~LocalServer() {
         releaseAll();
         server_.stop();
-        if (thread_.joinable()) thread_.join();
     }
 
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return server_.url(path); }
     void on(const std::string& path, Reply r) {
         std::lock_guard<std::mutex> lk(m_);
         replies_[path] = std::move(r);
@@ -130,9 +119,7 @@ private:
         res.set_content(r.body, r.contentType.c_str());
     }
 
-    httplib::Server server_;
-    int port_ = -1;
-    std::thread thread_;
+    testsupport::LocalServer server_;
     mutable std::mutex m_;
     std::condition_variable cv_;
     std::map<std::string, Reply> replies_;
@@ -142,37 +129,11 @@ private:
     int maxActive_ = 0;
 };
 
-// An address on 127.0.0.1 where nothing listens: a port that was just freed.
-inline std::string refusedUrl(const std::string& path) {
-    int port = 0;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0) ::close(fd);  // bound, never listening, now closed
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-}
+using testsupport::refusedUrl;
 
 // An engine test with its own data folder, removed afterwards.
-class DataDirTest : public EngineTest {
+class DataDirTest : public testsupport::DataFolderTest {
 protected:
-    DataDirTest() {
-        char tmpl[] = "/tmp/tandrel-dl-XXXXXX";
-        if (::mkdtemp(tmpl)) dir = tmpl;
-    }
-    ~DataDirTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    host::Settings settings() override {
-        host::Settings s;
-        s.dataDir = dir.string();
-        return s;
-    }
     fs::path cacheDir() const { return dir / "caches"; }
     // Files in a folder that end in ".tmp" (left-over temporaries).
     static int temporaries(const fs::path& folder) {
@@ -182,8 +143,6 @@ protected:
             n += e.path().extension() == ".tmp";
         return n;
     }
-
-    fs::path dir;
 };
 
 }  // namespace dltest

@@ -25,6 +25,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LayoutGroup.h"
 #include "support/Fixture.h"
+#include "support/UiChecks.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ using host::Engine;
 using host::sim::Java;
 using platform::GameObject;
 using platform::Rect;
+using testsupport::expectRect;
 using platform::java::Args;
 using platform::java::Value;
 namespace ui = platform::ui;
@@ -44,13 +46,6 @@ namespace ui = platform::ui;
 constexpr const char* kResources = "android.content.res.Resources";
 
 static_assert(sizeof(davazi::sdk::EnumMask) > 0);
-
-void expectRect(const Rect& got, const Rect& want) {
-    EXPECT_FLOAT_EQ(got.x, want.x);
-    EXPECT_FLOAT_EQ(got.y, want.y);
-    EXPECT_FLOAT_EQ(got.width, want.width);
-    EXPECT_FLOAT_EQ(got.height, want.height);
-}
 
 host::Settings screen(int w, int h, Rect safe) {
     host::Settings s;

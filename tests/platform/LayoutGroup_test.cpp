@@ -7,23 +7,17 @@
 
 #include "platform/ui/EventSystem.h"
 #include "support/Fixture.h"
+#include "support/UiChecks.h"
 
 namespace {
 
 using platform::GameObject;
 using platform::Rect;
+using testsupport::expectRect;
 using platform::Vector2;
 namespace ui = platform::ui;
 
 ui::RectTransform* rt(GameObject* o) { return o->GetComponent<ui::RectTransform>(); }
-
-void expectRect(const Rect& got, const Rect& want, const std::string& what) {
-    SCOPED_TRACE(what);
-    EXPECT_FLOAT_EQ(got.x, want.x);
-    EXPECT_FLOAT_EQ(got.y, want.y);
-    EXPECT_FLOAT_EQ(got.width, want.width);
-    EXPECT_FLOAT_EQ(got.height, want.height);
-}
 
 // A 1000 x 400 group in the middle of the screen: its rectangle is
 // (40, 760, 1000, 400), so its top edge is at y = 1160.

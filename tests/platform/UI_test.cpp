@@ -14,24 +14,18 @@
 #include "host/LogCapture.h"
 #include "platform/Resources.h"
 #include "support/Fixture.h"
+#include "support/UiChecks.h"
 
 namespace {
 
 using platform::Camera;
 using platform::GameObject;
 using platform::Rect;
+using testsupport::expectRect;
 using platform::Vector2;
 using platform::Vector3;
 namespace ui = platform::ui;
 using ui::ClickResult;
-
-void expectRect(const Rect& got, const Rect& want, const std::string& what) {
-    SCOPED_TRACE(what);
-    EXPECT_FLOAT_EQ(got.x, want.x);
-    EXPECT_FLOAT_EQ(got.y, want.y);
-    EXPECT_FLOAT_EQ(got.width, want.width);
-    EXPECT_FLOAT_EQ(got.height, want.height);
-}
 
 ui::RectTransform* rt(GameObject* o) { return o->GetComponent<ui::RectTransform>(); }
 
