@@ -10,6 +10,7 @@
 
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
+#include "foundation/TextUtil.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
@@ -37,18 +38,6 @@ std::int32_t toSeconds32(std::int64_t millis) {
     const std::int64_t s = millis / 1000;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(s, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
-}
-
-std::vector<std::string> splitNonEmpty(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(sep, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
 }
 
 }  // namespace
@@ -118,7 +107,7 @@ void AdsHelper::Awake() {
     countFullShowOfDay = currConfig.fullTotalOfday;
     countGiftShowOfDay = currConfig.giftTotalOfday;
 
-    if (PlayerPrefs::GetInt("key_mem_rm_ads", 0) > 0) GameHelper::setRemoveAds4OpenAds(true);
+    if (isRemoveAds(0)) GameHelper::setRemoveAds4OpenAds(true);
 }
 
 void AdsHelper::OnDestroy() {
@@ -135,11 +124,7 @@ void AdsHelper::Start() {
 
     checkTotalShowGiftFull();
     checkSpecialCon(true);
-    initListBN();
-    initListNative();
-    initListFull();
-    initListFull2();
-    initListGift();
+    initLists();
     wrapperInitAds();
     StartCoroutine(waitInitSuc());
     countTryCheckRemoveInterval = 0;
@@ -182,7 +167,7 @@ void AdsHelper::wrapperInitAds() {
         initAds();
     }
     if (AdsBase* low = findRegistered(10)) {
-        if (isShowOpenAds(true) > 0 && PlayerPrefs::GetInt("key_mem_rm_ads", 0) <= 0)
+        if (isShowOpenAds(true) > 0 && !isRemoveAds(0))
             low->loadFull(AdsBase::PLFullSplash, nullptr);
     }
 }
@@ -249,28 +234,34 @@ AdsBase* AdsHelper::getAdsFromId(int type) {
     return nullptr;
 }
 
-void AdsHelper::buildAdsList(const std::vector<std::int32_t>& ids, std::vector<AdsRef>& out, bool anyEnabledTest,
-                             bool anyEnabled) {
+void AdsHelper::buildAdsList(const std::vector<std::int32_t>& ids, std::vector<AdsRef>& out, bool withDisabled,
+                             bool allEnabledIfEmpty) {
     out.clear();
     for (const std::int32_t id : ids) {
         AdsBase* a = findRegistered(id);
-        if (!a) continue;
-        const bool take = anyEnabledTest ? (!anyEnabled || a->isEnable) : a->isEnable;
-        if (take) out.push_back(a->handle<AdsBase>());
+        if (a && (withDisabled || a->isEnable)) out.push_back(a->handle<AdsBase>());
     }
+    if (!out.empty() || !allEnabledIfEmpty) return;
+    for (const auto& [id, ads] : listAds)
+        if (AdsBase* a = ads.get(); a && a->isEnable) out.push_back(ads);
+}
+
+void AdsHelper::initLists() {
+    initListBN();
+    initListNative();
+    initListFull();
+    initListFull2();
+    initListGift();
 }
 
 void AdsHelper::initListBN() {
+    // With no adapter enabled, the listed ones are taken as they are.
     bool anyEnabled = false;
     for (const auto& [id, ads] : listAds)
         if (AdsBase* a = ads.get(); a && a->isEnable) anyEnabled = true;
 
-    buildAdsList(currConfig.bnStepShowCircle, listStepShowBNCircle, true, anyEnabled);
-    if (listStepShowBNCircle.empty()) {
-        for (const auto& [id, ads] : listAds)
-            if (AdsBase* a = ads.get(); a && a->isEnable) listStepShowBNCircle.push_back(ads);
-    }
-    buildAdsList(currConfig.bnStepShowRe, listStepShowBNRe, true, anyEnabled);
+    buildAdsList(currConfig.bnStepShowCircle, listStepShowBNCircle, !anyEnabled, true);
+    buildAdsList(currConfig.bnStepShowRe, listStepShowBNRe, !anyEnabled, false);
     if (idxBNShowCircle >= static_cast<int>(listStepShowBNCircle.size())) idxBNShowCircle = 0;
 
     std::string rules = PlayerPrefs::GetString("cf_ads_placement", "");
@@ -282,11 +273,7 @@ void AdsHelper::initListBN() {
 }
 
 void AdsHelper::initListGift() {
-    buildAdsList(currConfig.giftStepShowCircle, listStepShowGiftCircle, false, false);
-    if (listStepShowGiftCircle.empty()) {
-        for (const auto& [id, ads] : listAds)
-            if (AdsBase* a = ads.get(); a && a->isEnable) listStepShowGiftCircle.push_back(ads);
-    }
+    buildAdsList(currConfig.giftStepShowCircle, listStepShowGiftCircle, false, true);
     buildAdsList(currConfig.giftStepShowRe, listStepShowGiftRe, false, false);
     if (idxGiftShowCircle >= static_cast<int>(listStepShowGiftCircle.size())) idxGiftShowCircle = 0;
 }
@@ -329,7 +316,7 @@ void AdsHelper::parserConfigAdsPlacement(const std::string& data) {
         const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(data);
         if (!doc.is_object()) throw std::invalid_argument("the placement rules are not a JSON object");
         for (const auto& [key, value] : doc.items()) {
-            const std::vector<std::string> names = splitNonEmpty(key, ',');
+            const std::vector<std::string> names = text::splitCopy(key, ',', true);
             if (names.empty()) continue;
             if (!value.is_object())
                 throw std::invalid_argument("the rule of \"" + key + "\" is not a JSON object");
@@ -417,11 +404,7 @@ bool AdsHelper::checkSpecialCon(bool isForceNew) {
 
 void AdsHelper::checkChangeSpecialCon() {
     if (!checkSpecialCon(false)) return;
-    initListBN();
-    initListNative();
-    initListFull();
-    initListFull2();
-    initListGift();
+    initLists();
 }
 
 // ---------------------------------------------------------------- configuration hand-over
@@ -429,11 +412,7 @@ void AdsHelper::checkChangeSpecialCon() {
 void AdsHelper::configWithRegion(bool iSFromFir) {
     currConfig.saveAllConfig();
     checkSpecialCon(true);
-    initListBN();
-    initListNative();
-    initListFull();
-    initListFull2();
-    initListGift();
+    initLists();
     initECPMFloorAdMobMy(iSFromFir);
     if (currConfig.OpenAdShowat == -1) return;
     if (GameHelper::Instance) {
@@ -451,11 +430,7 @@ void AdsHelper::initECPMFloorAdMobMy(bool iSFromFir) {
 void AdsHelper::reinit() {
     try {
         checkSpecialCon(false);
-        initListBN();
-        initListNative();
-        initListFull();
-        initListFull2();
-        initListGift();
+        initLists();
     } catch (...) {
     }
 }

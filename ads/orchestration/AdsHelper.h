@@ -353,8 +353,12 @@ private:
     platform::Routine waitInitSuc();
     platform::Routine waitInitAdsAfterIDFA();
     platform::Routine preloadAfterInit();
-    void buildAdsList(const std::vector<std::int32_t>& ids, std::vector<AdsRef>& out, bool anyEnabledTest,
-                      bool anyEnabled);
+    // The registered adapters of `ids`, in order (disabled ones too with
+    // `withDisabled`); when none, every enabled adapter if `allEnabledIfEmpty`.
+    void buildAdsList(const std::vector<std::int32_t>& ids, std::vector<AdsRef>& out, bool withDisabled,
+                      bool allEnabledIfEmpty);
+    // Every network list: banner, native, interstitial, second interstitial, rewarded.
+    void initLists();
 };
 
 }  // namespace davazi::sdk

@@ -93,13 +93,12 @@ platform::Routine bannerReloadRoutine(platform::Handle<AdsHelper> self) {
 void AdsHelper::showBanner(const std::string& placement, AD_BANNER_POS location, App_Open_ad_Orien orien,
                            bool isCollapse, int width, float dxCenter) {
     const std::string pl = addPrefix(placement, "bn_");
-    if (bannerGateRefused(*this) ||
-        SdkUtil::getAndroidBuildVersion() < platform::PlayerPrefs::GetInt("android_build_ver_show_bn", 0)) {
-        hideBackground(*this);
-        return;
-    }
+    const bool refused =
+        bannerGateRefused(*this) ||
+        SdkUtil::getAndroidBuildVersion() < platform::PlayerPrefs::GetInt("android_build_ver_show_bn", 0);
     // The backdrop is never left visible behind the banner.
     hideBackground(*this);
+    if (refused) return;
 
     bnOrien = orien;
     memPlacementBn = pl;
@@ -188,29 +187,29 @@ void AdsHelper::showBNCircle(const std::string& placement, bool isCollapse) {
     }
 }
 
-void AdsHelper::hideBanner(int) {
-    hideBackground(*this);
-    isWaitShowBanner = false;
-    isShowBanner = false;
-    bnWalkStandIn = 0;
-    for (const auto& [id, ref] : registryCopy(*this))
-        if (AdsBase* a = ref.get()) a->hideBanner();
-    if (AdsBase* admob = adsAdmobMy.get()) admob->hideNtCl();
-}
+namespace {
 
-void AdsHelper::destroyBanner() {
-    hideBackground(*this);
-    isWaitShowBanner = false;
-    isShowBanner = false;
-    bnWalkStandIn = 0;
-    for (const auto& [id, ref] : registryCopy(*this)) {
+// The bottom banner is no longer wanted: every adapter hides it (and destroys it
+// with `destroy`), and AdMob's native collapsible goes too.
+void endBottomBanner(AdsHelper& hub, bool destroy) {
+    hideBackground(hub);
+    hub.isWaitShowBanner = false;
+    hub.isShowBanner = false;
+    hub.bnWalkStandIn = 0;
+    for (const auto& [id, ref] : registryCopy(hub)) {
         if (AdsBase* a = ref.get()) {
             a->hideBanner();
-            a->destroyBanner();
+            if (destroy) a->destroyBanner();
         }
     }
-    if (AdsBase* admob = adsAdmobMy.get()) admob->hideNtCl();
+    if (AdsBase* admob = hub.adsAdmobMy.get()) admob->hideNtCl();
 }
+
+}  // namespace
+
+void AdsHelper::hideBanner(int) { endBottomBanner(*this, false); }
+
+void AdsHelper::destroyBanner() { endBottomBanner(*this, true); }
 
 void AdsHelper::hideOtherBanner(int typeAdsShow) {
     for (const auto& [id, ref] : registryCopy(*this)) {

@@ -45,8 +45,6 @@ bool contains(const std::vector<std::int32_t>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-bool removeAdsWord() { return PlayerPrefs::GetInt("key_mem_rm_ads", 0) > 0; }
-
 bool noConnection() {
     return platform::Application::internetReachability() == platform::NetworkReachability::NotReachable;
 }
@@ -147,7 +145,7 @@ bool AdsHelper::showFull(const std::string& placement0, int level, int typeShowI
                          bool isShowLoad, bool ischecknumover, AdCallBack cb, bool isCheckDeltaTime,
                          bool isAllowShow2) {
     const std::string placement = addPrefix(placement0, "full_");
-    if (removeAdsWord() || isNoAdsTime() || isRemoveAdsInterval() || isDisableAds(1)) return false;
+    if (isRemoveAds(0) || isNoAdsTime() || isRemoveAdsInterval() || isDisableAds(1)) return false;
     if (isShowOnPlaying && currConfig.fullShowPlaying != 1) return false;
     if (checkBusyShowing()) return false;
     const bool splash = placement == kSplash;
@@ -352,7 +350,7 @@ void AdsHelper::loadFull4ThisTurn(const std::string& placement0, bool isSplash, 
         auto fail = [&cb] {
             if (cb) cb(AD_State::AD_LOAD_FAIL);
         };
-        if (removeAdsWord() || isNoAdsTime() || isDisableAds(1)) return fail();
+        if (isRemoveAds(0) || isNoAdsTime() || isDisableAds(1)) return fail();
         if (!isSplash && ischecknumover && addOne(deltaloverCountFull) < numOverFor(currConfig, level)) return fail();
         // Twice the elapsed time: a preload may begin when half of fullTimeStart has passed.
         const std::int64_t now = nowMillis();
@@ -463,7 +461,7 @@ bool AdsHelper::hasFullLoaded(const std::string& placement0, bool incluseImg) {
 bool AdsHelper::checkFullWillShow(const std::string& placement0, bool isSplash, int level, bool isShowOnPlaying,
                                   bool ischecknumover) {
     const std::string placement = addPrefix(placement0, "full_");
-    if (removeAdsWord() || isNoAdsTime() || isDisableAds(1)) return false;
+    if (isRemoveAds(0) || isNoAdsTime() || isDisableAds(1)) return false;
     if (isShowOnPlaying && currConfig.fullShowPlaying != 1) return false;
     if (checkBusyShowing()) return false;
     if (!isSplash && ischecknumover && addOne(deltaloverCountFull) < numOverFor(currConfig, level)) return false;

@@ -11,7 +11,6 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
 #include "platform/Device.h"
-#include "platform/PlayerPrefs.h"
 #include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/AnalyticCommonParam.h"
 #include "sdk_hub/FIRhelper.h"
@@ -20,15 +19,11 @@
 
 namespace davazi::sdk {
 
-using platform::PlayerPrefs;
-
 namespace {
 
 constexpr const char* kLoadPlacement = AdsBase::PLFull2Default;
 
 int addOne(int v) { return v < std::numeric_limits<int>::max() ? v + 1 : v; }
-
-bool removeAdsWord() { return PlayerPrefs::GetInt("key_mem_rm_ads", 0) > 0; }
 
 // The callback of a second-interstitial show: only the end of the show is acted
 // on, and it goes to `relay` (the caller's callback for this show, if any).
@@ -50,7 +45,7 @@ AdCallBack makeFull2ShowCallback(AdsHelper& self, AdCallBack relay) {
 
 bool AdsHelper::showFull2(const std::string& placement, int level, bool isShowOnPlaying, bool isShowLoad,
                           bool ischecknumover, AdCallBack cb) {
-    if (removeAdsWord() || isNoAdsTime() || isRemoveAdsInterval() || isDisableAds(1)) return false;
+    if (isRemoveAds(0) || isNoAdsTime() || isRemoveAdsInterval() || isDisableAds(1)) return false;
     if (isShowOnPlaying) return false;
     const int r = checkShowFull2(placement, level);
     if (r == 0 || r == -1) return false;
@@ -134,7 +129,7 @@ void AdsHelper::loadFull2(const std::string& /*placement*/, int level, AdCallBac
     auto fail = [&cb] {
         if (cb) cb(AD_State::AD_LOAD_FAIL);
     };
-    if (removeAdsWord() || isNoAdsTime() || isDisableAds(1)) return fail();
+    if (isRemoveAds(0) || isNoAdsTime() || isDisableAds(1)) return fail();
     if (level < currConfig.full2LevelStart) return fail();
     if (countFullShowOfDay <= 0) return fail();
     if (currConfig.full2StepShowCircle.empty()) initListFull2();

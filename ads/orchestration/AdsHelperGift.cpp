@@ -62,10 +62,7 @@ AdCallBack makeGiftShowCallback(AdsHelper& hub, const std::string& placement, bo
 // logged or flagged, and the caller treats the network as having nothing loaded.
 bool showGiftOn(AdsHelper& hub, AdsBase& ads, const std::string& placement, bool isAllowShow2, bool high) {
     if (!ads.showGift(placement, makeGiftShowCallback(hub, placement, isAllowShow2, hub._cbGiftShow))) return false;
-    if (hub.countGiftShowOfDay > 0) {
-        --hub.countGiftShowOfDay;
-        PlayerPrefs::SetInt("mem_ads_count_showGift", hub.countGiftShowOfDay);
-    }
+    hub.subCountShowGift();
     hub.tGiftShow = hub.markShowStart(1);
     FIRhelper::logEvent("show_ads_reward");
     const std::string network = "show_ads_reward_" + std::to_string(ads.adsType);

@@ -54,10 +54,7 @@ void parseStepString(std::string_view step, std::vector<std::int32_t>& circle, s
         } else {
             continue;
         }
-        target->clear();
-        for (std::string_view piece : text::split(item, ',', true)) {
-            if (auto v = tryParseInt32(piece)) target->push_back(*v);
-        }
+        parseCommaList(item, *target);
     }
 }
 
@@ -202,27 +199,27 @@ std::string applyRuRule(const ObjectAdsCf& cf, std::string_view step) {
     return text;
 }
 
+// A circle / fallback order after the "ru" rule, logged under the parser's name.
+void parseNetworkOrder(const ObjectAdsCf& cf, const char* parser, AdsCfText step, std::vector<std::int32_t>& circle,
+                       std::vector<std::int32_t>& re) {
+    if (!step || step->empty()) return;
+    std::string text = applyRuRule(cf, *step);
+    platform::Debug::Log(fmt::format("mysdk: {}={}", parser, text));
+    parseStepString(text, circle, re);
+}
+
 }  // namespace
 
 void ObjectAdsCf::parSerStepBN(AdsCfText step) {
-    if (!step || step->empty()) return;
-    std::string text = applyRuRule(*this, *step);
-    platform::Debug::Log("mysdk: parSerStepBN=" + text);
-    parseStepString(text, bnStepShowCircle, bnStepShowRe);
+    parseNetworkOrder(*this, "parSerStepBN", step, bnStepShowCircle, bnStepShowRe);
 }
 
 void ObjectAdsCf::parSerStepFull(AdsCfText step) {
-    if (!step || step->empty()) return;
-    std::string text = applyRuRule(*this, *step);
-    platform::Debug::Log("mysdk: parSerStepFull=" + text);
-    parseStepString(text, fullStepShowCircle, fullStepShowRe);
+    parseNetworkOrder(*this, "parSerStepFull", step, fullStepShowCircle, fullStepShowRe);
 }
 
 void ObjectAdsCf::parSerStepGift(AdsCfText step) {
-    if (!step || step->empty()) return;
-    std::string text = applyRuRule(*this, *step);
-    platform::Debug::Log("mysdk: parSerStepGift=" + text);
-    parseStepString(text, giftStepShowCircle, giftStepShowRe);
+    parseNetworkOrder(*this, "parSerStepGift", step, giftStepShowCircle, giftStepShowRe);
 }
 
 void ObjectAdsCf::parSerStepNative(AdsCfText step) {

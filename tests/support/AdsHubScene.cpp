@@ -5,6 +5,7 @@
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
+#include "host/sim/FirebaseSim.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -127,6 +128,23 @@ ScriptedNetwork& AdsHubScene::net(int id) {
     auto it = networks.find(id);
     if (it == networks.end()) throw std::invalid_argument("no scripted network " + std::to_string(id));
     return *it->second;
+}
+
+void AdsHubScene::clearCalls() {
+    for (auto& [id, n] : networks) n->clearCalls();
+}
+
+int AdsHubScene::totalCalls(const std::string& op) const {
+    int total = 0;
+    for (const auto& [id, n] : networks) total += n->count(op);
+    return total;
+}
+
+std::vector<std::string> analyticsWithPrefix(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& n : host::sim::CustomAnalyticsLog::names())
+        if (n.starts_with(prefix)) out.push_back(n);
+    return out;
 }
 
 int StateRecorder::count(davazi::sdk::AD_State s) const {

@@ -14,7 +14,8 @@
 // counSessionGame (Options::sessions), flagNewDay and the stored
 // "mem_gl_count_play".
 //
-// Also StateRecorder, a callback that records the AD_State sequence it receives.
+// Also StateRecorder, a callback that records the AD_State sequence it receives,
+// and analyticsWithPrefix, a filter of the analytics events logged.
 #include <map>
 #include <memory>
 #include <ostream>
@@ -58,11 +59,20 @@ struct AdsHubScene {
     std::map<int, host::app::ScriptedNetwork*> networks;
 
     host::app::ScriptedNetwork& net(int id);
+    // Forgets what every scripted network was asked.
+    void clearCalls();
+    // How often the scripted networks together were asked `op`.
+    int totalCalls(const std::string& op) const;
     // The hub's slot field of a network id.
     static davazi::sdk::AdsHelper::AdsRef& slot(davazi::sdk::AdsHelper& hub, int id);
     // Adds a scripted network in a slot (before the first frame).
     host::app::ScriptedNetwork& addNetwork(int id);
 };
+
+// The analytics event names logged so far that begin with `prefix`, oldest first.
+std::vector<std::string> analyticsWithPrefix(const std::string& prefix);
+// The ad show events ("show_ads...") logged so far, oldest first.
+inline std::vector<std::string> showEvents() { return analyticsWithPrefix("show_ads"); }
 
 // An AdCallBack that records what it receives. Copies of the callback share the record.
 class StateRecorder {

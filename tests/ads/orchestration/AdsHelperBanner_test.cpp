@@ -64,11 +64,7 @@ protected:
     void failAllBannerLoads() {
         for (auto& [id, n] : scene.networks) n->defaultScript.load.ok = false;
     }
-    int bannerShows() const {
-        int n = 0;
-        for (const auto& [id, net] : scene.networks) n += net->count("showBanner");
-        return n;
-    }
+    int bannerShows() const { return scene.totalCalls("showBanner"); }
     // Makes the request and runs its walk to the end, noting which network each
     // step asked (the scripted networks answer banner loads after 0.5 s).
     std::vector<int> walkOrder(const std::function<void()>& request, double maxSeconds = 10) {

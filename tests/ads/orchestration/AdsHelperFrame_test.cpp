@@ -29,6 +29,7 @@ using host::LogCapture;
 using platform::GameObject;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
+using testsupport::analyticsWithPrefix;
 
 namespace {
 
@@ -41,13 +42,6 @@ std::vector<int> ids(const std::vector<AdsHelper::AdsRef>& list) {
 std::vector<int> registryIds(const AdsHelper& hub) {
     std::vector<int> out;
     for (const auto& [id, a] : hub.listAds) out.push_back(id);
-    return out;
-}
-
-std::vector<std::string> analyticsWithPrefix(const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const std::string& n : host::sim::CustomAnalyticsLog::names())
-        if (n.rfind(prefix, 0) == 0) out.push_back(n);
     return out;
 }
 

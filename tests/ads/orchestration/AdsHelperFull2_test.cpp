@@ -10,7 +10,6 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
-#include "host/sim/FirebaseSim.h"
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/LogEventApi.h"
@@ -28,19 +27,13 @@ using host::app::ScriptedNetwork;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;
+using testsupport::showEvents;
 using Kind = ScriptedNetwork::Kind;
 using Strings = std::vector<std::string>;
 
 namespace {
 
 std::int64_t now() { return GameHelper::CurrentTimeMilisReal(); }
-
-std::vector<std::string> showEvents() {
-    std::vector<std::string> out;
-    for (const std::string& n : host::sim::CustomAnalyticsLog::names())
-        if (n.rfind("show_ads", 0) == 0) out.push_back(n);
-    return out;
-}
 
 class AdsHelperFull2Test : public EngineTest {
 protected:
@@ -53,7 +46,7 @@ protected:
         cf().full2LevelStart = 1;
         cf().full2TypeShow = 3;
         hub().levelCurr4Full = 5;  // the level of the last interstitial request
-        for (auto& [id, n] : scene.networks) n->clearCalls();
+        scene.clearCalls();
     }
     void restart() {
         scene = AdsHubScene{};
@@ -65,10 +58,7 @@ protected:
     // The rewarded pipeline's call after a rewarded ad closed.
     bool afterReward(int level = 5) { return hub().showFull2("full_endgame", level, false, true, false, nullptr); }
     int totalShows() {
-        int n = 0;
-        for (auto& [id, s] : scene.networks)
-            n += s->count("showFull") + s->count("showOpenAd") + s->count("showNativeFull");
-        return n;
+        return scene.totalCalls("showFull") + scene.totalCalls("showOpenAd") + scene.totalCalls("showNativeFull");
     }
 
     AdsHubScene scene;

@@ -12,7 +12,6 @@
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/sim/FirebaseSim.h"
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/LogEventApi.h"
@@ -31,20 +30,13 @@ using host::app::ScriptedNetwork;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;
+using testsupport::showEvents;
 using Kind = ScriptedNetwork::Kind;
 using Ev = ScriptedNetwork::ShowEvent;
 
 namespace {
 
 std::int64_t now() { return GameHelper::CurrentTimeMilisReal(); }
-
-// The ad show events logged so far ("show_ads..."), in order.
-std::vector<std::string> showEvents() {
-    std::vector<std::string> out;
-    for (const std::string& n : host::sim::CustomAnalyticsLog::names())
-        if (n.rfind("show_ads", 0) == 0) out.push_back(n);
-    return out;
-}
 
 using Strings = std::vector<std::string>;
 
@@ -57,7 +49,7 @@ protected:
         scene.start();
         hub().currConfig.fullStepShowCircle = {6, 3};
         hub().currConfig.fullStepShowRe = {0};
-        for (auto& [id, n] : scene.networks) n->clearCalls();
+        scene.clearCalls();
     }
     AdsHelper& hub() { return *scene.hub; }
     ScriptedNetwork& net(int id) { return scene.net(id); }
@@ -66,11 +58,7 @@ protected:
     bool endgame(const StateRecorder& rec, int level = 5) {
         return hub().showFull("endgame", level, 0, false, true, true, rec.cb());
     }
-    int totalCalls(const std::string& op) {
-        int n = 0;
-        for (auto& [id, s] : scene.networks) n += s->count(op);
-        return n;
-    }
+    int totalCalls(const std::string& op) { return scene.totalCalls(op); }
     // A fresh process and scene, for each case of a table.
     void restart() {
         scene = AdsHubScene{};
@@ -303,7 +291,7 @@ TEST_F(AdsHelperFullTest, CircleAsksMissingNetworksToLoadExceptNetworkSixInALong
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.circle) + " / " + testing::PrintToString(c.re));
-        for (auto& [id, n] : scene.networks) n->clearCalls();
+        scene.clearCalls();
         hub().currConfig.fullStepShowCircle = c.circle;
         hub().currConfig.fullStepShowRe = c.re;
         hub().idxFullShowCircle = 0;
@@ -653,7 +641,7 @@ TEST_F(AdsHelperFullTest, SplashPreloadAlsoLoadsTheSideSources) {
     h.currConfig.fullStepShowCircle = {3, 0};
     h.currConfig.fullStepShowRe = {10, 11};
     h.currConfig.isLoadMaxLow = 1;
-    for (auto& [id, n] : s.networks) n->clearCalls();
+    s.clearCalls();
 
     h.loadFull4ThisTurn("full_splash", true, 99, false, nullptr);
     EXPECT_EQ(s.net(0).count("loadNativeFull", "full_splash"), 1);
@@ -662,7 +650,7 @@ TEST_F(AdsHelperFullTest, SplashPreloadAlsoLoadsTheSideSources) {
     EXPECT_EQ(s.net(11).count("loadFull", "full_splash"), 1);
     EXPECT_EQ(s.net(3).count("loadFull", "full_splash"), 1);  // the walk
 
-    for (auto& [id, n] : s.networks) n->clearCalls();
+    s.clearCalls();
     h.loadFull4ThisTurn("endgame", false, 5, false, nullptr);
     EXPECT_EQ(s.net(0).count("loadNativeFull", "full_endgame"), 1);
     EXPECT_EQ(s.net(0).count("loadFull"), 0);
@@ -673,12 +661,12 @@ TEST_F(AdsHelperFullTest, SplashPreloadAlsoLoadsTheSideSources) {
 TEST_F(AdsHelperFullTest, PreloadAlsoPreloadsTheSecondInterstitialWhenItFollowsInterstitials) {
     hub().currConfig.full2LevelStart = 5;
     for (int type2 : {1, 2, 3}) {
-        for (auto& [id, n] : scene.networks) n->clearCalls();
+        scene.clearCalls();
         hub().currConfig.full2TypeShow = type2;
         hub().loadFull4ThisTurn("endgame", false, 5, false, nullptr);
         EXPECT_EQ(net(10).count("loadFull", "full_2_default"), type2 == 2 ? 0 : 1) << type2;
     }
-    for (auto& [id, n] : scene.networks) n->clearCalls();
+    scene.clearCalls();
     hub().currConfig.full2TypeShow = 1;
     hub().loadFull4ThisTurn("endgame", false, 4, false, nullptr);
     EXPECT_EQ(net(10).count("loadFull", "full_2_default"), 0);

@@ -31,20 +31,13 @@ using host::app::ScriptedNetwork;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;
+using testsupport::showEvents;
 using Kind = ScriptedNetwork::Kind;
 using ShowEvent = ScriptedNetwork::ShowEvent;
 
 namespace {
 
 constexpr const char* kPl = "gift_GetCoin";
-
-// The analytics events whose name begins "show_ads", oldest first.
-std::vector<std::string> showEvents() {
-    std::vector<std::string> out;
-    for (const std::string& n : host::sim::CustomAnalyticsLog::names())
-        if (n.rfind("show_ads", 0) == 0) out.push_back(n);
-    return out;
-}
 
 bool hasEvent(const std::string& name) {
     const auto names = host::sim::CustomAnalyticsLog::names();
@@ -76,9 +69,7 @@ protected:
     }
     ScriptedNetwork& net(int id) { return scene.net(id); }
     int loads(int id) { return net(id).count("loadGift", kPl); }
-    void clearCalls() {
-        for (auto& [id, n] : scene.networks) n->clearCalls();
-    }
+    void clearCalls() { scene.clearCalls(); }
 
     AdsHubScene scene;
     AdsHelper* hub = nullptr;

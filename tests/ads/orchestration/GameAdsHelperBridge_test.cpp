@@ -330,12 +330,7 @@ TEST_F(GameAdsHelperBridgeTest, RepeatRequestRunsTheDecisionOnlyInModeTwo) {
 // ---------------------------------------------------------------- plugin's open-ad events and revenue
 
 TEST_F(GameAdsHelperBridgeTest, OpenNativeCloseLogsOneEventOtherTextsNothing) {
-    auto openEvents = [] {
-        std::vector<std::string> out;
-        for (const auto& n : host::sim::CustomAnalyticsLog::names())
-            if (n.rfind("show_ads_open_", 0) == 0) out.push_back(n);
-        return out;
-    };
+    auto openEvents = [] { return testsupport::analyticsWithPrefix("show_ads_open_"); };
     for (const char* other : {"", "onAdOpen", "onadclose"}) {
         send("onShowOpenNative", other);
         Engine::step();
