@@ -25,6 +25,8 @@
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 
+#include "AdsHubBench.h"
+
 namespace {
 
 using davazi::sdk::AD_State;
@@ -34,26 +36,15 @@ using host::app::ScriptedNetwork;
 constexpr const char* kPl = "full_endgame";
 
 // Forgets what the networks were asked (and the recorders), so a long run stays small.
-void clearRecords(const testsupport::AdsHubScene& h) {
-    for (const auto& [id, n] : h.networks) n->clearCalls();
+void clearRecords(testsupport::AdsHubScene& h) {
+    h.clearCalls();
     davazi::sdk::AdjustHelper::loggedEvents.clear();
     Myapi::LogEventApi::recordedAds.clear();
     davazi::sdk::FIRhelper::listWaitLog.clear();
 }
 
-// The ads part of the app's scene with scripted networks (loads fail at once)
-// in the given slots, through its first frame.
-testsupport::AdsHubScene buildHub(const std::vector<int>& ids) {
-    host::Engine::reset();
-    testsupport::AdsHubScene h;
-    h.build({.networks = ids, .sessions = 3});
-    for (const auto& [id, n] : h.networks) n->defaultScript.load = {.ok = false, .failSync = true};
-    h.start();
-    return h;
-}
-
 void BM_ShowFullToFirstState(benchmark::State& state) {
-    auto h = buildHub({3, 6, 8, 9, 0});
+    auto h = adsbench::failingHub({3, 6, 8, 9, 0}, 3);
     platform::PlayerPrefs::SetInt("mem_flag_log", static_cast<int>(state.range(0)));
     AdsHelper& hub = *h.hub;
     hub.currConfig.fullStepShowRe = {0};
@@ -84,14 +75,9 @@ BENCHMARK(BM_ShowFullToFirstState)->Arg(1)->Arg(0);
 
 void BM_FullLoadWalk100And100AllFailing(benchmark::State& state) {
     const std::vector<int> ids{3, 6, 8, 9, 10, 11, 12};
-    auto h = buildHub(ids);
+    auto h = adsbench::failingHub(ids, 3);
     AdsHelper& hub = *h.hub;
-    std::vector<std::int32_t> circle;
-    std::vector<std::int32_t> fallback;
-    for (int i = 0; i < 100; ++i) {
-        circle.push_back(ids[static_cast<std::size_t>(i) % ids.size()]);
-        fallback.push_back(ids[static_cast<std::size_t>(i + 3) % ids.size()]);
-    }
+    auto [circle, fallback] = adsbench::lists100(ids);
     hub.currConfig.fullStepShowCircle = circle;
     hub.currConfig.fullStepShowRe = fallback;
     int failed = 0;

@@ -19,6 +19,8 @@
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 
+#include "AdsHubBench.h"
+
 namespace {
 
 using davazi::sdk::AD_State;
@@ -27,24 +29,8 @@ using host::app::ScriptedNetwork;
 
 constexpr const char* kPl = "gift_GetCoin";
 
-// Forgets what the networks were asked (and the recorders), so a long run stays small.
-void clearCalls(const testsupport::AdsHubScene& h) {
-    for (const auto& [id, n] : h.networks) n->clearCalls();
-}
-
-// The ads part of the app's scene with scripted networks (loads fail at once)
-// in the given slots, through its first frame.
-testsupport::AdsHubScene buildHub(const std::vector<int>& ids) {
-    host::Engine::reset();
-    testsupport::AdsHubScene h;
-    h.build({.networks = ids, .sessions = 1});
-    for (const auto& [id, n] : h.networks) n->defaultScript.load = {.ok = false, .failSync = true};
-    h.start();
-    return h;
-}
-
 void BM_ShowGiftToFirstState(benchmark::State& state) {
-    auto h = buildHub({3, 6, 8, 9, 0});
+    auto h = adsbench::failingHub({3, 6, 8, 9, 0}, 1);
     AdsHelper& hub = *h.hub;
     hub.currConfig.giftStepShowCircle = {3, 6, 8, 9};
     hub.currConfig.giftStepShowRe = {0};
@@ -67,7 +53,7 @@ void BM_ShowGiftToFirstState(benchmark::State& state) {
             break;
         }
         while (received == before) host::Engine::step();
-        if (++iterations % 1024 == 0) clearCalls(h);
+        if (++iterations % 1024 == 0) h.clearCalls();  // so a long run stays small
     }
     host::Engine::shutdown();
 }
@@ -75,14 +61,9 @@ BENCHMARK(BM_ShowGiftToFirstState);
 
 void BM_LoadWalk100And100AllFailing(benchmark::State& state) {
     const std::vector<int> ids{3, 6, 8, 9, 10, 11, 12};
-    auto h = buildHub(ids);
+    auto h = adsbench::failingHub(ids, 1);
     AdsHelper& hub = *h.hub;
-    std::vector<std::int32_t> circle;
-    std::vector<std::int32_t> fallback;
-    for (int i = 0; i < 100; ++i) {
-        circle.push_back(ids[static_cast<std::size_t>(i) % ids.size()]);
-        fallback.push_back(ids[static_cast<std::size_t>(i + 3) % ids.size()]);
-    }
+    auto [circle, fallback] = adsbench::lists100(ids);
     hub.currConfig.giftStepShowCircle = circle;
     hub.currConfig.giftStepShowRe = fallback;
     hub.initListGift();
@@ -98,7 +79,7 @@ void BM_LoadWalk100And100AllFailing(benchmark::State& state) {
     std::int64_t iterations = 0;
     for (auto _ : state) {
         hub.loadGift4ThisTurn(kPl, 1, cb);
-        if (++iterations % 64 == 0) clearCalls(h);
+        if (++iterations % 64 == 0) h.clearCalls();
     }
     if (failed != iterations) state.SkipWithError("a walk did not answer AD_LOAD_FAIL once");
     state.counters["steps"] = 200;
