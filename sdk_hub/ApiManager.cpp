@@ -6,6 +6,8 @@
 #include "foundation/DownLoadUtil.h"
 #include "foundation/GameHelper.h"
 #include "foundation/ImageLoader.h"
+#include "foundation/TextUtil.h"
+#include "platform/DateTime.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -306,11 +308,10 @@ std::string ApiManager::escapeFormText(const std::string& text) {
 }
 
 namespace {
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 bool sameIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+        if (davazi::sdk::text::toLowerAscii(a[i]) != davazi::sdk::text::toLowerAscii(b[i])) return false;
     return true;
 }
 bool digits(std::string_view s, int& out) {
@@ -321,16 +322,6 @@ bool digits(std::string_view s, int& out) {
     }
     return !s.empty();
 }
-// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return std::int64_t(era) * 146097 + doe - 719468;
-}
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 }  // namespace
 
 std::optional<std::int64_t> ApiManager::parseHttpDate(const std::string& text) {
@@ -352,14 +343,12 @@ std::optional<std::int64_t> ApiManager::parseHttpDate(const std::string& text) {
     if (dayName < 0 || month < 0 || !digits(s.substr(5, 2), day) || !digits(s.substr(12, 4), year) ||
         !digits(s.substr(17, 2), hh) || !digits(s.substr(20, 2), mm) || !digits(s.substr(23, 2), ss))
         return std::nullopt;
-    static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int maxDay = kMonthDays[month - 1] + (month == 2 && leap(year) ? 1 : 0);
-    if (year < 1 || day < 1 || day > maxDay || hh > 23 || mm > 59 || ss > 59) return std::nullopt;
-    const std::int64_t days = daysFromCivil(year, month, day);
-    // 1970-01-01 was a Thursday; the day name must agree with the date.
-    const int weekday = int(((days % 7) + 7 + 4) % 7);
-    if (weekday != dayName) return std::nullopt;
-    return ((days * 24 + hh) * 60 + mm) * 60000 + std::int64_t(ss) * 1000;
+    if (year < 1 || day < 1 || day > platform::DateTime::DaysInMonth(year, month) || hh > 23 || mm > 59 || ss > 59)
+        return std::nullopt;
+    const platform::DateTime at(year, month, day, hh, mm, ss, 0, platform::DateTimeKind::Utc);
+    // The day name must agree with the date.
+    if (at.dayOfWeek() != dayName) return std::nullopt;
+    return at.toUnixMilliseconds();
 }
 
 // ---- Typed API layer ----

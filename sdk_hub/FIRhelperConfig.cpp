@@ -353,6 +353,36 @@ void applyFloorEntry(const Json& entry, std::string& banner, std::string& full, 
     withText(entry, "cf_gift", [&](const std::optional<std::string>& t) { gift = t.value_or(""); });
 }
 
+// One entry of "mytarget_ad_placement".
+void applyMytargetFloorEntry(const std::string& name, const Json& entry) {
+    ObjectAdsCf& cf = hub().currConfig;
+    Debug::Log("mysdk: parserConfig mytarget ecpm floor country=" + name);
+    applyFloorEntry(entry, cf.mytargetStepFloorECPMBanner, cf.mytargetStepFloorECPMFull, cf.mytargetStepFloorECPMGift);
+}
+
+// One entry of "yandex_ad_placement".
+void applyYandexFloorEntry(const std::string& name, const Json& entry) {
+    ObjectAdsCf& cf = hub().currConfig;
+    Debug::Log("mysdk: parserConfig yandex ecpm floor country=" + name);
+    applyFloorEntry(entry, cf.yandexStepFloorECPMBanner, cf.yandexStepFloorECPMFull, cf.yandexStepFloorECPMGift);
+}
+
+// Runs `apply(name, entry)` on each entry of the remote document `key` that
+// applies to this device (see `applies`); true when one did.
+template <class F>
+bool forApplyingEntries(const char* key, bool skipEmptyCode, F&& apply) {
+    const auto doc = document(key);
+    if (!doc) return false;
+    bool any = false;
+    for (const auto& [name, entry] : doc->items()) {
+        if (!applies(name, skipEmptyCode)) continue;
+        asObject(entry, name);
+        apply(name, entry);
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 void FIRhelper::fetchConfig() {
@@ -387,49 +417,15 @@ void FIRhelper::parserConfig() {
         isFetchConfig = 1;
         bool changed = false;
 
-        if (auto doc = document("ads_region_android")) {
-            for (const auto& [name, entry] : doc->items()) {
-                if (!applies(name, true)) continue;
-                asObject(entry, name);
-                applyRegionEntry(name, entry);
-                changed = true;
-            }
-        }
-        if (auto doc = document("ads_region2_android")) {
-            for (const auto& [name, entry] : doc->items()) {
-                if (!applies(name, false)) continue;
-                asObject(entry, name);
-                applyRegion2Entry(name, entry);
-                changed = true;
-            }
-        }
+        if (forApplyingEntries("ads_region_android", true, applyRegionEntry)) changed = true;
+        if (forApplyingEntries("ads_region2_android", false, applyRegion2Entry)) changed = true;
         if (auto doc = document("admob_defaultid_android")) applyDefaultIdsDocument(*doc);
         if (auto doc = document("cf_ids_placement")) {
             applyPlacementDocument(*doc);
             if (!doc->empty()) changed = true;
         }
-        if (auto doc = document("mytarget_ad_placement")) {
-            for (const auto& [name, entry] : doc->items()) {
-                if (!applies(name, false)) continue;
-                asObject(entry, name);
-                ObjectAdsCf& cf = hub().currConfig;
-                Debug::Log("mysdk: parserConfig mytarget ecpm floor country=" + name);
-                applyFloorEntry(entry, cf.mytargetStepFloorECPMBanner, cf.mytargetStepFloorECPMFull,
-                                cf.mytargetStepFloorECPMGift);
-                changed = true;
-            }
-        }
-        if (auto doc = document("yandex_ad_placement")) {
-            for (const auto& [name, entry] : doc->items()) {
-                if (!applies(name, false)) continue;
-                asObject(entry, name);
-                ObjectAdsCf& cf = hub().currConfig;
-                Debug::Log("mysdk: parserConfig yandex ecpm floor country=" + name);
-                applyFloorEntry(entry, cf.yandexStepFloorECPMBanner, cf.yandexStepFloorECPMFull,
-                                cf.yandexStepFloorECPMGift);
-                changed = true;
-            }
-        }
+        if (forApplyingEntries("mytarget_ad_placement", false, applyMytargetFloorEntry)) changed = true;
+        if (forApplyingEntries("yandex_ad_placement", false, applyYandexFloorEntry)) changed = true;
         if (changed) hub().configWithRegion(true);
 
         parserPromo();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/TextUtil.h"
 #include "platform/AppsFlyer.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -55,12 +56,6 @@ void resetRunningTotal() {
     PlayerPrefs::SetFloat(kKeyIronLtv, 0.0f);
 }
 
-std::string asciiLower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool isGoogleNetwork(const std::string& lowerName) {
     return lowerName.find("google") != std::string::npos || lowerName.find("admob") != std::string::npos;
 }
@@ -90,6 +85,36 @@ std::vector<fb::Parameter> impressionParameters(std::string platformName, std::s
         {fb::Analytics::ParameterValue, value},
         {fb::Analytics::ParameterCurrency, std::string("USD")},
     };
+}
+
+// The attribution service's report of a MAX or ironSource revenue, and its AdMob
+// copy when the source is a Google network.
+void reportMediatedRevenue(const std::string& network, af::MediationNetwork mediation, double revenue,
+                           const std::string& adunitId, const std::string& adType, const std::string& countrycode,
+                           const std::string& netplacement) {
+    af::AdRevenue::logAdRevenue(network, mediation, revenue, "USD",
+                                {{"ad_unit", adunitId},
+                                 {"ad_type", adType},
+                                 {"country", countrycode},
+                                 {"placement", netplacement}});
+    if (FIRhelper::isLogAdmobRevenueAppsFlyerinMe == 1 && isGoogleNetwork(network))
+        af::AdRevenue::logAdRevenue("googleadmob", af::MediationNetwork::GoogleAdMob, revenue, "USD",
+                                    {{"ad_unit", adunitId}, {"ad_type", adType}});
+}
+
+// A MAX or ironSource report's share of the running total, kept under `ownKey`
+// (`otherKey` holds the other of the two), then the impression event.
+void addMediatedRevenue(const std::vector<fb::Parameter>& params, double revenue, const char* ownKey,
+                        const char* otherKey) {
+    const double own = PlayerPrefs::GetFloat(ownKey, 0.0f);
+    const double added = own + contribution(revenue);
+    const double total = added + PlayerPrefs::GetFloat(otherKey, 0.0f) +
+                         PlayerPrefs::GetFloat(kKeyAdmobLtv, 0.0f) / static_cast<double>(admobDivide());
+    if (reachesThreshold(total))
+        resetRunningTotal();
+    else
+        PlayerPrefs::SetFloat(ownKey, static_cast<float>(added));
+    FIRhelper::logEventAdsPaid(params, total);
 }
 
 platform::Routine afterDelay(float seconds, std::function<void()> step) {
@@ -146,27 +171,12 @@ void FIRhelper::logEventAdsPaidMax(const std::string& adunitId, const std::strin
                                    const std::string& adSource, const std::string& adformat, double rrevenue,
                                    const std::string& countrycode, const std::string& netplacement) {
     const double revenue = perPostAdVa * rrevenue / 100.0;
-    const std::string network = asciiLower(adSource);
-    af::AdRevenue::logAdRevenue(network, af::MediationNetwork::ApplovinMax, revenue, "USD",
-                                {{"ad_unit", adunitId},
-                                 {"ad_type", adformat},
-                                 {"country", countrycode},
-                                 {"placement", netplacement}});
-    if (isLogAdmobRevenueAppsFlyerinMe == 1 && isGoogleNetwork(network))
-        af::AdRevenue::logAdRevenue("googleadmob", af::MediationNetwork::GoogleAdMob, revenue, "USD",
-                                    {{"ad_unit", adunitId}, {"ad_type", adformat}});
-
+    const std::string network = text::toLowerAscii(adSource);
+    reportMediatedRevenue(network, af::MediationNetwork::ApplovinMax, revenue, adunitId, adformat, countrycode,
+                          netplacement);
     runWhenReady([=] {
-        auto params = impressionParameters("AppLovin", network, adUnitIdentifier, adformat, revenue);
-        const double max = PlayerPrefs::GetFloat(kKeyMaxLtv, 0.0f);
-        const double added = max + contribution(revenue);
-        const double total = added + PlayerPrefs::GetFloat(kKeyIronLtv, 0.0f) +
-                             PlayerPrefs::GetFloat(kKeyAdmobLtv, 0.0f) / static_cast<double>(admobDivide());
-        if (reachesThreshold(total))
-            resetRunningTotal();
-        else
-            PlayerPrefs::SetFloat(kKeyMaxLtv, static_cast<float>(added));
-        logEventAdsPaid(params, total);
+        addMediatedRevenue(impressionParameters("AppLovin", network, adUnitIdentifier, adformat, revenue), revenue,
+                           kKeyMaxLtv, kKeyIronLtv);
     });
 }
 
@@ -174,27 +184,12 @@ void FIRhelper::logEventAdsPaidIron(const std::string& adunitId, const std::stri
                                     const std::string& adunitName, const std::string& adformat, double rrevenue,
                                     const std::string& countrycode, const std::string& netplacement) {
     const double revenue = perPostAdVa * rrevenue / 100.0;
-    const std::string network = asciiLower(adSource);
-    af::AdRevenue::logAdRevenue(network, af::MediationNetwork::IronSource, revenue, "USD",
-                                {{"ad_unit", adunitId},
-                                 {"ad_type", adunitName},
-                                 {"country", countrycode},
-                                 {"placement", netplacement}});
-    if (isLogAdmobRevenueAppsFlyerinMe == 1 && isGoogleNetwork(network))
-        af::AdRevenue::logAdRevenue("googleadmob", af::MediationNetwork::GoogleAdMob, revenue, "USD",
-                                    {{"ad_unit", adunitId}, {"ad_type", adunitName}});
-
+    const std::string network = text::toLowerAscii(adSource);
+    reportMediatedRevenue(network, af::MediationNetwork::IronSource, revenue, adunitId, adunitName, countrycode,
+                          netplacement);
     runWhenReady([=] {
-        auto params = impressionParameters("ironSource", network, adunitName, adformat, revenue);
-        const double iron = PlayerPrefs::GetFloat(kKeyIronLtv, 0.0f);
-        const double added = iron + contribution(revenue);
-        const double total = added + PlayerPrefs::GetFloat(kKeyMaxLtv, 0.0f) +
-                             PlayerPrefs::GetFloat(kKeyAdmobLtv, 0.0f) / static_cast<double>(admobDivide());
-        if (reachesThreshold(total))
-            resetRunningTotal();
-        else
-            PlayerPrefs::SetFloat(kKeyIronLtv, static_cast<float>(added));
-        logEventAdsPaid(params, total);
+        addMediatedRevenue(impressionParameters("ironSource", network, adunitName, adformat, revenue), revenue,
+                           kKeyIronLtv, kKeyMaxLtv);
     });
 }
 

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
 #include "foundation/GameHelperAndroid.h"
 #include "foundation/GameRes.h"
+#include "foundation/TextUtil.h"
 #include "platform/DateTime.h"
 #include "platform/Device.h"
 #include "platform/Java.h"
@@ -292,14 +294,9 @@ void SDKManager::onEndGame(int stateEnd, const std::string& where) {
 
 void SDKManager::loadMoreGame() {
     const std::string data = PlayerPrefs::GetString("my_more_game_data_mem", "");
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = data.find(';', start);
+    for (std::string_view piece : text::split(data, ';')) {
         MoreGameOb game;
-        if (game.fromString(data.substr(start, end == std::string::npos ? std::string::npos : end - start)))
-            listMoreGame.push_back(std::move(game));
-        if (end == std::string::npos) break;
-        start = end + 1;
+        if (game.fromString(std::string(piece))) listMoreGame.push_back(std::move(game));
     }
 }
 

@@ -42,6 +42,20 @@ GameObject* makePopup(const std::string& path, GameObject* parent) {
     return o;
 }
 
+// makePopup, then the popup's controller `T` (named `typeName` in the log line);
+// nullptr when either is missing (a popup without its controller is destroyed).
+template <class T>
+T* makePopupWith(const std::string& path, GameObject* parent, const char* typeName) {
+    GameObject* o = makePopup(path, parent);
+    if (o == nullptr) return nullptr;
+    T* ctr = o->GetComponent<T>();
+    if (ctr == nullptr) {
+        Debug::LogError("mysdk: sdkmanager popup " + path + " has no " + typeName);
+        GameObject::Destroy(o);
+    }
+    return ctr;
+}
+
 // On a tablet-shaped screen the popup's first child is drawn at 0.9.
 void fitTablet(GameObject& popup) {
     if (!davazi::sdk::SdkUtil::isiPad() || popup.children().empty()) return;
@@ -59,16 +73,10 @@ void stretch(GameObject& popup) {
 void SDKManager::showPopupNotConnection(const std::string& title, const std::string& msg) {
     PopupNoConnectionCtr* ctr = PopupLoseConnection.get();
     if (ctr == nullptr) {
-        GameObject* o = makePopup("Popup/PopupNotConnection", popupParent());
-        if (o == nullptr) return;
-        ctr = o->GetComponent<PopupNoConnectionCtr>();
-        if (ctr == nullptr) {
-            Debug::LogError("mysdk: sdkmanager popup Popup/PopupNotConnection has no PopupNoConnectionCtr");
-            GameObject::Destroy(o);
-            return;
-        }
+        ctr = makePopupWith<PopupNoConnectionCtr>("Popup/PopupNotConnection", popupParent(), "PopupNoConnectionCtr");
+        if (ctr == nullptr) return;
         PopupLoseConnection = ctr->handle<PopupNoConnectionCtr>();
-        fitTablet(*o);
+        fitTablet(ctr->gameObject());
     }
     ctr->gameObject().SetActive(true);
     ctr->show(title, msg);
@@ -78,14 +86,8 @@ void SDKManager::showUpdate(int verup, int status, const std::string& gameid, co
                             const std::string& title, const std::string& des) {
     UpdateGameController* ctr = updateGameController.get();
     if (ctr == nullptr) {
-        GameObject* o = makePopup("Popup/PopupUpdate", canvasUpdate.get());
-        if (o == nullptr) return;
-        ctr = o->GetComponent<UpdateGameController>();
-        if (ctr == nullptr) {
-            Debug::LogError("mysdk: sdkmanager popup Popup/PopupUpdate has no UpdateGameController");
-            GameObject::Destroy(o);
-            return;
-        }
+        ctr = makePopupWith<UpdateGameController>("Popup/PopupUpdate", canvasUpdate.get(), "UpdateGameController");
+        if (ctr == nullptr) return;
         updateGameController = ctr->handle<UpdateGameController>();
     }
     ctr->showUpdate(verup, status, gameid, link, title, des);
@@ -115,16 +117,10 @@ bool SDKManager::showRate() {
     if (PlayerPrefs::GetInt("is_show_rate", 0) == 1) return false;
     PopupRateCtl* ctr = ratePopControl.get();
     if (ctr == nullptr) {
-        GameObject* o = makePopup("Popup/PopupRate", popupParent());
-        if (o == nullptr) return false;
-        ctr = o->GetComponent<PopupRateCtl>();
-        if (ctr == nullptr) {
-            Debug::LogError("mysdk: sdkmanager popup Popup/PopupRate has no PopupRateCtl");
-            GameObject::Destroy(o);
-            return false;
-        }
+        ctr = makePopupWith<PopupRateCtl>("Popup/PopupRate", popupParent(), "PopupRateCtl");
+        if (ctr == nullptr) return false;
         ratePopControl = ctr->handle<PopupRateCtl>();
-        fitTablet(*o);
+        fitTablet(ctr->gameObject());
     }
     ctr->gameObject().SetActive(true);
     stretch(ctr->gameObject());
