@@ -36,11 +36,7 @@ void checkSpecialRoundTrip(const ObjectAdsCf& cf) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-        return true;
-    }();
-    (void)quiet;
+    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     for (const char* country : {"default", "ru"}) {

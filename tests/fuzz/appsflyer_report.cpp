@@ -15,12 +15,9 @@
 #include "sdk_hub/AppsFlyerHelperScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-        return true;
-    }();
-    (void)quiet;
     host::Engine::reset();
+    // After the reset, which turns the full log back on.
+    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
     const std::string text(reinterpret_cast<const char*>(data), size);
     const bool readable = platform::appsflyer::AppsFlyer::CallbackStringToDictionary(text).has_value();
     auto* helper = platform::GameObject::Create("AppsFlyerObject")->AddComponent<davazi::sdk::AppsFlyerHelperScript>();

@@ -11,11 +11,7 @@
 #include "sdk_hub/LogEventApi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-        return true;
-    }();
-    (void)quiet;
+    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
     const std::string text(reinterpret_cast<const char*>(data), size);
     // A fixed "now" and the extremes, so the age test sees every kind of id.
     for (std::int64_t now : {std::int64_t(1736935200000), INT64_MIN, INT64_MAX}) {

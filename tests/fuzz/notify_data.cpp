@@ -12,11 +12,7 @@
 #include "sdk_hub/NotifyObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-        return true;
-    }();
-    (void)quiet;
+    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto notify = davazi::sdk::NotifyObject::fromText(text);
     if (notify) {

@@ -10,11 +10,7 @@
 #include "platform/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-        return true;
-    }();
-    (void)quiet;
+    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
     host::Store::open("");
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (host::Store::loadFromText(text)) {

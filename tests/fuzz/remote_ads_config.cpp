@@ -20,6 +20,7 @@
 #include "ads/orchestration/ObjectAdsCf.h"
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
+#include "foundation/TextUtil.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "host/Store.h"
@@ -45,17 +46,6 @@ constexpr const char* kStoredKeys[] = {"cf_step_banner", "cf_step_full",    "cf_
                                        "cf_full_excluse_run", "cf_step_native", "mem_list_immirsive", "mem_df0_open_id"};
 constexpr const char* kCountries[] = {"vn", "", "ru", "us", "default"};
 
-std::vector<std::string> splitInput(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t pos = text.find('\x01', start);
-        parts.emplace_back(text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start));
-        if (pos == std::string_view::npos) return parts;
-        start = pos + 1;
-    }
-}
-
 void addNetwork(AdsHelper* hub, AdsHelper::AdsRef& slot, int id) {
     auto* n = GameObject::Create("ads_" + std::to_string(id), &hub->gameObject())
                   ->AddComponent<host::app::ScriptedNetwork>();
@@ -72,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::Engine::reset(settings);
     platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
 
-    const auto parts = splitInput(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto parts = text::splitCopy(std::string_view(reinterpret_cast<const char*>(data), size), '\x01');
     std::map<std::string, std::string> remote;
     std::size_t i = 0;
     for (const char* key : kRemoteKeys) {

@@ -69,6 +69,8 @@ struct World {
 
 World build() {
     Engine::reset();
+    // After the reset, which turns the full log back on.
+    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
     host::sim::Firebase::setDependencyStatus(fb::DependencyStatus::UnavailableOther, 0);
     host::sim::Firebase::setFetchDelayMs(0);
     using platform::GameObject;
@@ -110,11 +112,6 @@ void parseAndRead(const World& w) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-        return true;
-    }();
-    (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto pieces = davazi::sdk::text::splitCopy(text, '\x1f');
 
