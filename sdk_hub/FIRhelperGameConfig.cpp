@@ -17,6 +17,7 @@
 #include "ads/in_world/AdCanvasHelper.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelperAndroid.h"
+#include "foundation/TextUtil.h"
 #include "platform/DateTime.h"
 #include "platform/Firebase.h"
 #include "platform/Log.h"
@@ -74,15 +75,8 @@ std::optional<std::string> mirrorText(const char* remoteKey, const char* storeKe
 // absolute http(s) address with a host, free of spaces and control characters.
 bool isWebAddress(std::string_view url) {
     std::size_t schemeEnd = 0;
-    auto lowerStarts = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            char c = url[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (c != prefix[i]) return false;
-        }
-        return true;
-    };
+    const std::string head = text::toLowerAscii(std::string(url.substr(0, 8)));
+    auto lowerStarts = [&](std::string_view prefix) { return text::startsWith(head, prefix); };
     if (lowerStarts("https://"))
         schemeEnd = 8;
     else if (lowerStarts("http://"))
