@@ -71,4 +71,92 @@ inline std::string replaceAll(std::string s, std::string_view from, std::string_
     return s;
 }
 
+// Walks `s` as UTF-8 and calls `fn(char32_t)` with each character. Bytes that do
+// not form a well-formed sequence (a stray continuation byte, an overlong form,
+// a surrogate, a value above U+10FFFF, a sequence cut short) give U+FFFD, once
+// for each maximal ill-formed part, as the engine's text decoder does.
+template <typename Fn>
+void forEachCodePoint(std::string_view s, Fn&& fn) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        if (b0 < 0x80) {
+            fn(char32_t(b0));
+            ++i;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            len = 2;
+            cp = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            len = 3;
+            cp = b0 & 0x0F;
+            if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+            if (b0 == 0xED) hi = 0x9F;  // no surrogates
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            len = 4;
+            cp = b0 & 0x07;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+        } else {
+            fn(kReplacement);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        for (int k = 1; k < len; ++k, ++j) {
+            if (j >= n) break;
+            const auto b = static_cast<unsigned char>(s[j]);
+            const unsigned char min = k == 1 ? lo : 0x80;
+            const unsigned char max = k == 1 ? hi : 0xBF;
+            if (b < min || b > max) break;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (j - i == static_cast<std::size_t>(len)) {
+            fn(cp);
+        } else {
+            fn(kReplacement);
+        }
+        i = j;
+    }
+}
+
+// Length of a UTF-8 text as the engine's strings count it: UTF-16 code units, so
+// a character outside the basic plane counts 2, any other character 1, and each
+// ill-formed part 1 (it reads as U+FFFD).
+inline std::size_t utf16Length(std::string_view s) {
+    std::size_t count = 0;
+    forEachCodePoint(s, [&count](char32_t cp) { count += cp >= 0x10000 ? 2 : 1; });
+    return count;
+}
+
+// `s` as well-formed UTF-8: every ill-formed part replaced by U+FFFD.
+inline std::string toValidUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    forEachCodePoint(s, [&out](char32_t cp) {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
+    });
+    return out;
+}
+
 }  // namespace davazi::sdk::text

@@ -1,5 +1,6 @@
 #include "sdk_hub/UpdateGameController.h"
 
+#include "foundation/TextUtil.h"
 #include "platform/Device.h"
 #include "sdk_hub/AppConfig.h"
 
@@ -23,9 +24,10 @@ void UpdateGameController::showUpdate(int verup, int status, const std::string& 
     if (auto* b = btClose.get()) b->SetActive(status != 2);
     if (auto* p = gameObject().parent()) p->SetActive(true);
     gameObject().SetActive(true);
-    if (title.size() > 3)
+    // Lengths in characters as the engine counts them, not in bytes.
+    if (text::utf16Length(title) > 3)
         if (auto* t = txtTitle.get()) t->text = title;
-    if (des.size() > 3)
+    if (text::utf16Length(des) > 3)
         if (auto* t = txtDes.get()) t->text = des;
     statusUpdate = status;
     gameidUpdate = gameid;
@@ -34,7 +36,7 @@ void UpdateGameController::showUpdate(int verup, int status, const std::string& 
 
 void UpdateGameController::onClickUpdate() {
     if (statusUpdate == 1) onclickClose();
-    platform::Application::OpenURL(linkUpdate.size() >= 4 ? linkUpdate : storeLink(gameidUpdate));
+    platform::Application::OpenURL(text::utf16Length(linkUpdate) >= 4 ? linkUpdate : storeLink(gameidUpdate));
 }
 
 void UpdateGameController::onclickClose() {

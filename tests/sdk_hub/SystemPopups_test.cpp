@@ -311,6 +311,67 @@ TEST_F(SystemPopupsTest, UpdatePopupOptionalOrForced) {
     EXPECT_FALSE(canvasUpdate->activeSelf());
 }
 
+// Texts are measured in characters, not bytes: Vietnamese and Russian texts
+// take two or three bytes for many characters.
+TEST_F(SystemPopupsTest, TextLengthRulesCountCharactersOfNonAsciiTexts) {
+    host::Network::setReachability(platform::NetworkReachability::NotReachable);
+    PlayerPrefs::SetInt("mem_gl_count_play", 20);
+    build();
+    using Ctr = davazi::sdk::PopupNoConnectionCtr;
+    struct NoConnectionCase {
+        const char* title;
+        const char* msg;
+        std::string shownTitle;
+        std::string shownMsg;
+    };
+    const NoConnectionCase noConnection[] = {
+        // "Chú ý" is 5 characters in 7 bytes, "Lỗi ạ" 5 characters in 9.
+        {"Ch\xC3\xBA \xC3\xBD", "L\xE1\xBB\x97i \xE1\xBA\xA1", Ctr::kDefaultTitle, Ctr::kDefaultMsg},
+        // "Cảnh báo" (8 characters) and "Mất mạng" (8) are kept.
+        {"C\xE1\xBA\xA3nh b\xC3\xA1o", "M\xE1\xBA\xA5t m\xE1\xBA\xA1ng", "C\xE1\xBA\xA3nh b\xC3\xA1o",
+         "M\xE1\xBA\xA5t m\xE1\xBA\xA1ng"},
+        // "Ошибк" is 5 characters in 10 bytes; "Ошибка" 6.
+        {"\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA", "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0",
+         Ctr::kDefaultTitle, "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0"},
+    };
+    for (const auto& c : noConnection) {
+        SCOPED_TRACE(c.title);
+        EXPECT_FALSE(sdk->checkConnection(c.title, c.msg));
+        GameObject* popup = ui::findObject(canvas, "PopupNotConnection");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(ui::find<ui::Text>(popup, "title")->text, c.shownTitle);
+        EXPECT_EQ(ui::find<ui::Text>(popup, "msgtxt")->text, c.shownMsg);
+    }
+
+    // The update popup keeps its own texts for 3 characters or fewer and opens
+    // a link of at least 4 characters.
+    GameObject* popup = nullptr;
+    struct UpdateCase {
+        const char* title;
+        const char* link;
+        std::string shownTitle;
+        std::string opened;
+    };
+    const UpdateCase update[] = {
+        // "Mới" is 3 characters in 5 bytes; "ở:/" 3 characters in 5 bytes.
+        {"M\xE1\xBB\x9Bi", "\xE1\xBB\x9F:/", "New version", "market://details?id=com.velmora.tandrel"},
+        // "Mới!" is 4 characters.
+        {"M\xE1\xBB\x9Bi!", "\xE1\xBB\x9F://", "M\xE1\xBB\x9Bi!", "\xE1\xBB\x9F://"},
+    };
+    for (const auto& c : update) {
+        SCOPED_TRACE(c.title);
+        Engine::reset(settings());
+        build();
+        sdk->showUpdate(6, 1, "com.velmora.tandrel", c.link, c.title, "");
+        popup = ui::findObject(canvasUpdate, "PopupUpdate");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(ui::find<ui::Text>(popup, "txtTitle")->text, c.shownTitle);
+        ASSERT_TRUE(press(popup, "btUpdate"));
+        ASSERT_FALSE(host::Urls::opened().empty());
+        EXPECT_EQ(host::Urls::opened().back(), c.opened);
+    }
+}
+
 TEST_F(SystemPopupsTest, OnATabletShapedScreenThePopupPanelIsDrawnSmaller) {
     for (const bool tablet : {false, true}) {
         SCOPED_TRACE(tablet);
