@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/ImageLoader.h"
+#include "foundation/TextUtil.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -208,10 +209,13 @@ platform::Routine DownLoadUtil::download(std::string url, std::string path, int 
         bool written = false;
         try {
             checkDirecCache();
-            // Text and bytes alike go to disk as received; a temporary file is
-            // renamed over the target, so a reader never sees half a file.
+            // A text goes to disk as UTF-8 (ill-formed bytes become U+FFFD), an
+            // image or data as received; a temporary file is renamed over the
+            // target, so a reader never sees half a file.
             const auto& body = web->body();
-            platform::Files::writeAtomic(path, std::string(body.begin(), body.end()));
+            std::string bytes(body.begin(), body.end());
+            if (typeData == 0) bytes = text::toValidUtf8(bytes);
+            platform::Files::writeAtomic(path, bytes);
             written = true;
         } catch (const std::exception& e) {
             platform::Debug::Log("mysdk: DownLoadUtil err write file err=" + std::to_string(typeData));

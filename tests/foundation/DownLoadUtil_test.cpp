@@ -65,8 +65,10 @@ struct KindCase {
 };
 
 TEST_F(DownLoadUtilTest, EachKindDownloadsIntoTheCacheUnderItsOwnName) {
-    // Bytes that are not valid text reach the file unchanged.
-    const std::string body("line\n\0\xff\xfe end", 12);
+    // Images and data reach the file unchanged; a text is written as UTF-8, its
+    // ill-formed bytes replaced by U+FFFD and its well-formed ones ("ả") kept.
+    const std::string body("line\n\0\xff\xfe end \xE1\xBA\xA3\xE1\xBA", 18);
+    const std::string asText("line\n\0\xEF\xBF\xBD\xEF\xBF\xBD end \xE1\xBA\xA3\xEF\xBF\xBD", 23);
     server.on("/thing", {200, body});
     const std::string url = server.url("/thing");
     const std::vector<KindCase> kinds = {{"downloadText", &DownLoadUtil::downloadText, 0, ".txt"},
@@ -82,7 +84,7 @@ TEST_F(DownLoadUtilTest, EachKindDownloadsIntoTheCacheUnderItsOwnName) {
         EXPECT_EQ(states, (std::vector<int>{1}));
         const fs::path file = cacheFile(url, k.typeData);
         EXPECT_EQ(file.extension(), k.ext);
-        EXPECT_EQ(readFile(file), body);
+        EXPECT_EQ(readFile(file), k.typeData == 0 ? asText : body);
         EXPECT_TRUE(host::LogCapture::contains(std::string("mysdk: ") + k.name + "=" + url));
         EXPECT_TRUE(host::LogCapture::contains("mysdk: DownLoadUtil=" + url + ", type=" + std::to_string(k.typeData)));
         EXPECT_TRUE(host::LogCapture::contains("mysdk: DownLoadUtil done 1"));
