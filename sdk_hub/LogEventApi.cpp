@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -413,8 +414,13 @@ void LogEventApi::logInApp(const std::string& productId, const std::string& tran
     j["transactionId"] = transactionId;
     j["purchaseToken"] = "purchaseToken";
     j["currencyCode"] = currencyCode;
-    // The float's shortest decimal form (0.99f gives 0.99, not 0.9900000095...).
-    j["price"] = std::stod(fmt::format("{}", price));
+    // The float's shortest decimal form: 0.99f gives 0.99 (not 0.9900000095...)
+    // and a whole price 1.0f gives 1 (not 1.0).
+    const double shortest = std::stod(fmt::format("{}", price));
+    if (std::isfinite(shortest) && shortest == std::trunc(shortest) && std::fabs(shortest) < 9.0e18)
+        j["price"] = static_cast<std::int64_t>(shortest);
+    else
+        j["price"] = shortest;
     j["where"] = where;
     LogEvent(MyEventLog::logInApp, dumpBody(j));
 }

@@ -198,6 +198,8 @@ TEST_F(LogEventApiTest, BodiesAreCompactJsonWithTheirFieldsInOrder) {
          R"({"level":1,"typeAd":"Interstitial","where":"full_end","count":2})"},
         {"logInApp", [&] { api().logInApp("p1", "t1", "secret-token", "USD", 0.99f, "shop"); },
          R"({"level":1,"productId":"p1","transactionId":"t1","purchaseToken":"purchaseToken","currencyCode":"USD","price":0.99,"where":"shop"})"},
+        {"logInApp", [&] { api().logInApp("p2", "t2", "", "VND", 25000.0f, "shop"); },
+         R"({"level":1,"productId":"p2","transactionId":"t2","purchaseToken":"purchaseToken","currencyCode":"VND","price":25000,"where":"shop"})"},
         {"logSessionMode", [&] { api().logSessionMode(4, "run", 1736935200000, 1736935260000, 60); },
          R"({"level":4,"mode":"run","startTime":1736935200000,"endTime":1736935260000,"duration":60})"},
         // Texts are escaped JSON strings: quotes, backslashes and control bytes.
