@@ -103,14 +103,20 @@ void GameRes::SetLevel(const std::string& nameLevel, int lv) {
     platform::PlayerPrefs::SetInt(kLevelPrefix + nameLevel, lv);
 }
 
+namespace {
+// The next level; a level already at the largest value (a corrupt or edited
+// store) stays there, as balances do.
+int nextLevel(int lv) { return lv < INT_MAX ? lv + 1 : INT_MAX; }
+}  // namespace
+
 void GameRes::IncreaseLevel(Level_type lvType) {
-    SetLevel(Level_type::Common, LevelCommon() + 1);
-    if (lvType != Level_type::Common) SetLevel(lvType, GetLevel(lvType) + 1);
+    SetLevel(Level_type::Common, nextLevel(LevelCommon()));
+    if (lvType != Level_type::Common) SetLevel(lvType, nextLevel(GetLevel(lvType)));
 }
 
 void GameRes::IncreaseLevel(const std::string& nameLevel) {
-    SetLevel(Level_type::Common, LevelCommon() + 1);
-    if (!nameLevel.empty()) SetLevel(nameLevel, GetLevel(nameLevel) + 1);
+    SetLevel(Level_type::Common, nextLevel(LevelCommon()));
+    if (!nameLevel.empty()) SetLevel(nameLevel, nextLevel(GetLevel(nameLevel)));
 }
 
 void GameRes::transLevelOld2New() {

@@ -71,6 +71,20 @@ TEST_F(GameResTest, IncreaseLevelRaisesTheCommonLevelAndTheKind) {
     EXPECT_EQ(GameRes::GetLevel("Arena"), 2);
 }
 
+TEST_F(GameResTest, ALevelAtTheLargestValueStaysThere) {
+    PlayerPrefs::SetInt("game_res_lv_cm", INT_MAX);
+    PlayerPrefs::SetInt("game_res_lv_normal", INT_MAX);
+    PlayerPrefs::SetInt("game_res_lv_Arena", INT_MAX - 1);
+    GameRes::IncreaseLevel(Level_type::Normal);
+    EXPECT_EQ(GameRes::LevelCommon(), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("game_res_lv_cm", -1), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("game_res_lv_normal", -1), INT_MAX);
+    GameRes::IncreaseLevel("Arena");
+    GameRes::IncreaseLevel("Arena");
+    EXPECT_EQ(GameRes::GetLevel("Arena"), INT_MAX);
+    EXPECT_EQ(GameRes::LevelCommon(), INT_MAX);
+}
+
 TEST_F(GameResTest, TheFirstAccessLoadsTheStoredCommonLevelWhichThenStaysCached) {
     PlayerPrefs::SetInt("game_res_lv_cm", 12);
     GameRes::IncreaseLevel(Level_type::Normal);
