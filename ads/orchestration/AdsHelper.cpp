@@ -428,10 +428,14 @@ void AdsHelper::initECPMFloorAdMobMy(bool iSFromFir) {
 }
 
 void AdsHelper::reinit() {
+    // A failure leaves the lists as they are; it is logged, never passed on.
     try {
         checkSpecialCon(false);
         initLists();
+    } catch (const std::exception& e) {
+        platform::Debug::LogError(std::string("mysdk: ads helper reinit err=") + e.what());
     } catch (...) {
+        platform::Debug::LogError("mysdk: ads helper reinit err=unknown error");
     }
 }
 
