@@ -26,24 +26,6 @@ BaseScreen* currentScreen() {
     return sm ? sm->currentScreen.get() : nullptr;
 }
 
-// Marks the manager as replacing its visible popups for the length of a scope.
-class ReplacingScope {
-public:
-    ReplacingScope(PopupManager* m, int& counter) : manager_(m ? m->handle<PopupManager>() : nullptr), counter_(&counter) {
-        if (manager_) ++*counter_;
-    }
-    ~ReplacingScope() {
-        if (manager_) --*counter_;
-    }
-    ReplacingScope(const ReplacingScope&) = delete;
-    ReplacingScope& operator=(const ReplacingScope&) = delete;
-
-private:
-    platform::Handle<PopupManager> manager_;
-    int* counter_;
-};
-
-int unusedCounter = 0;
 
 }  // namespace
 
@@ -122,7 +104,7 @@ void BasePopup::Show(Callback showCb, Callback hideCb, bool overlay, bool isRend
     if (m) {
         // Until this popup is pushed the screen below keeps no input, even when the
         // popups hidden here leave the stack empty for a moment.
-        ReplacingScope replacing(m, m->replacing_);
+        const PopupManager::InputHold hold = m->holdScreenInput();
         auto* st = stack();
         if (!overlay && st && !st->empty()) {
             ForceHideAllCurrent(waitTime);
@@ -168,6 +150,9 @@ void BasePopup::ForceHideAllCurrent(float& waitTime) {
         if (!p || p == this) continue;
         waitTime += p->GetAnimationClipDuration(p->hideAnimationClip);
         Handle<BasePopup> hp = p->handle<BasePopup>();
+        // Replaced, not closed: the hide callback given to its Show is for its own
+        // close only. (One already closing on its own keeps its callback.)
+        if (p->isShowed) p->hideCompletedCallback = nullptr;
         p->Hide(nullptr, false);
         // Still on screen until the end of its hide clip.
         if (auto* m = manager(); m && hp && p->IsInvoking("Destroy") && !uistack::contains(m->leaving_, p))
@@ -268,8 +253,7 @@ void BasePopup::Destroy() {
     {
         // The screen below gets its input back after the callback, and only when
         // the callback did not show another popup.
-        PopupManager* m = manager();
-        ReplacingScope leaving(m, m ? m->replacing_ : unusedCounter);
+        const PopupManager::InputHold hold = PopupManager::holdScreenInput(manager());
         runHideCompleted();
     }
 

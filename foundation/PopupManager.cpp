@@ -131,7 +131,13 @@ void PopupManager::ResetOrder() {
 }
 
 bool PopupManager::hasVisiblePopup() const {
-    return replacing_ > 0 || uistack::count(popupStacks) > 0 || uistack::count(leaving_) > 0;
+    return inputHolds_ > 0 || uistack::count(popupStacks) > 0 || uistack::count(leaving_) > 0;
+}
+
+PopupManager::InputHold::InputHold(PopupManager& m) : manager_(m.handle<PopupManager>()) { ++m.inputHolds_; }
+
+PopupManager::InputHold::~InputHold() {
+    if (auto* m = manager_.get()) --m->inputHolds_;
 }
 
 }  // namespace GamePlugins

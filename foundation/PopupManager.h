@@ -5,6 +5,7 @@
 // process, kept across scene changes.
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "foundation/BasePopup.h"
@@ -90,6 +91,27 @@ public:
     // a popup that has just left is running (it may show the next one).
     bool hasVisiblePopup() const;
 
+    // Keeps the screen below without input for as long as it lives (a Show that
+    // replaces the visible popups, a hide callback that may show the next one).
+    // One that outlives its manager does nothing.
+    class InputHold {
+    public:
+        InputHold() = default;
+        InputHold(InputHold&& other) noexcept : manager_(std::move(other.manager_)) { other.manager_.reset(); }
+        InputHold& operator=(InputHold&&) = delete;
+        InputHold(const InputHold&) = delete;
+        InputHold& operator=(const InputHold&) = delete;
+        ~InputHold();
+
+    private:
+        friend class PopupManager;
+        explicit InputHold(PopupManager& m);
+        platform::Handle<PopupManager> manager_;
+    };
+    [[nodiscard]] InputHold holdScreenInput() { return InputHold(*this); }
+    // The same for a manager that may be absent.
+    [[nodiscard]] static InputHold holdScreenInput(PopupManager* m) { return m ? m->holdScreenInput() : InputHold(); }
+
     void Awake() override;
 
     // Forgets the manager (process reset).
@@ -102,8 +124,8 @@ private:
     static bool IsOfType(const BasePopup* value) {
         return dynamic_cast<const T*>(value) != nullptr;
     }
-    // Shows replacing the visible popups, and hide callbacks running.
-    int replacing_ = 0;
+    // Live InputHold guards.
+    int inputHolds_ = 0;
     // Popups taken off the stack by another's Show whose hide has not ended.
     UiStack<BasePopup> leaving_;
     static platform::Handle<PopupManager> mInstance;

@@ -210,6 +210,36 @@ TEST_F(PopupsTest, ShowWithoutOverlayHidesVisiblePopupsThenShowsAfterTheirHideCl
     EXPECT_TRUE(dimmerJustBelow(c));
 }
 
+TEST_F(PopupsTest, HideCallbackGivenToShowRunsForTheOwnCloseOnlyNotForAReplacement) {
+    TestPopup* a = popup({"A", 0.2f, 0.5f});
+    TestPopup* b = popup({"B", 0.2f, 0.3f});
+    int hiddenA = 0, hiddenB = 0;
+    a->Show(nullptr, [&] { ++hiddenA; });
+    Engine::runFor(0.5);
+
+    // B replaces A: A plays its hide clip and leaves, but was not closed.
+    b->Show(nullptr, [&] { ++hiddenB; });
+    Engine::runFor(1.5);
+    EXPECT_FALSE(a->IsShowed());
+    EXPECT_EQ(hiddenA, 0);
+
+    // B's own close runs B's callback, once.
+    b->OnCloseClick();
+    Engine::runFor(1.0);
+    EXPECT_EQ(hiddenB, 1);
+
+    // A popup already closing on its own when another replaces it keeps its callback.
+    a = popup({"A2", 0.2f, 0.5f});
+    b = popup({"B2", 0.2f, 0.3f});
+    hiddenA = 0;
+    a->Show(nullptr, [&] { ++hiddenA; });
+    Engine::runFor(0.5);
+    a->OnCloseClick();
+    b->Show();
+    Engine::runFor(1.5);
+    EXPECT_EQ(hiddenA, 1);
+}
+
 TEST_F(PopupsTest, OverlayPushesOnTopAndSequenceHideWalksDown) {
     TestPopup* a = popup({"A"});
     TestPopup* b = popup({"B"});
