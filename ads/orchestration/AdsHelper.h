@@ -154,6 +154,10 @@ public:
     bool isFullCallMissCB = false;
     AdCallBack _cbFullLoad;
     AdCallBack _cbFullShow;
+    // Who the running interstitial or second-interstitial show reports a missing
+    // callback (or a forced end) to: the caller of the request that started it;
+    // for a second interstitial after a rewarded ad, nobody. Set at each show.
+    AdCallBack _cbFullShowWatch;
     int idxFullLoad = 0;
     int stepFullLoad = 0;
     int countFullLoad = 0;
@@ -287,8 +291,8 @@ public:
                         bool isShowOnPlaying, bool isShowLoad, bool ischecknumover, bool isAllowShow2);
     void loadFullCircle(const std::string& placement, bool isSplash, int lv);
     // Bookkeeping after an interstitial (or second interstitial) started: counters,
-    // show logs, the missing-callback check and CBShowFullGift(1).
-    void countFullShown(const std::string& placement);
+    // show logs, the missing-callback check (reporting to `watch`) and CBShowFullGift(1).
+    void countFullShown(const std::string& placement, AdCallBack watch);
 
     // ---- Second interstitial (AdsHelperFull2.cpp) ----
     bool showFull2(const std::string& placement, int level, bool isShowOnPlaying, bool isShowLoad,

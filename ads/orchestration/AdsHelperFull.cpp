@@ -77,12 +77,13 @@ FullLists listsFor(const ObjectAdsCf& cf, const StepLevelShowfull* slvf) {
     return {&cf.fullStepShowCircle, &cf.fullStepShowRe};
 }
 
-void forward(AdsHelper& hub, AD_State state) {
-    AdCallBack cb = hub._cbFullShow;  // the target may replace the stored callback
+// Tells the running show's watcher (see `_cbFullShowWatch`).
+void tellWatch(AdsHelper& hub, AD_State state) {
+    AdCallBack cb = hub._cbFullShowWatch;  // the target may replace the stored callback
     if (cb) cb(state);
 }
 
-// Flags of the request a show callback belongs to.
+// The request a show callback belongs to: its caller and flags.
 struct ShowRequest {
     std::string placement;
     bool isShowOnPlaying = false;
@@ -90,6 +91,8 @@ struct ShowRequest {
     bool ischecknumover = false;
     bool isAllowShow2 = false;
     bool mayHandOver = false;  // waterfall sources may hand over to a second interstitial
+    // Every state of this show goes here, whatever later requests store in _cbFullShow.
+    AdCallBack caller;
 };
 
 // The callback given to the adapter of an interstitial show.
@@ -105,19 +108,16 @@ AdCallBack makeShowCallback(AdsHelper& self, ShowRequest req) {
             hub->onclickCloseFullGift(false, true, false);
             const int type2 = hub->currConfig.full2TypeShow;
             if (req.mayHandOver && req.isAllowShow2 && (type2 == 1 || type2 == 3) && req.placement != kSplash) {
-                // The second interstitial reports its own end to the interstitial's caller.
-                AdCallBack relay = [hubRef](AD_State s) {
-                    if (AdsHelper* h = hubRef.get()) forward(*h, s);
-                };
+                // The second interstitial reports its own end to this show's caller.
                 if (hub->showFull2(req.placement, hub->levelCurr4Full, req.isShowOnPlaying, req.isShowLoad,
-                                   req.ischecknumover, std::move(relay)))
+                                   req.ischecknumover, req.caller))
                     return;
             }
         } else if (state == AD_State::AD_SHOW) {
             if (platform::GameObject* bg = hub->bgFullGift.get()) bg->SetActive(false);
             SDKManager::closeWaitShowFull();
         }
-        forward(*hub, state);
+        if (req.caller) req.caller(state);
     };
 }
 
@@ -165,7 +165,7 @@ bool AdsHelper::showFull(const std::string& placement0, int level, int typeShowI
         const StepLevelShowfull* slvf = currConfig.GetStepLevelShowfull(level);
         if (showFullCircle(placement, typeShowImg, slvf, isShowOnPlaying, isShowLoad, ischecknumover,
                            isAllowShow2)) {
-            countFullShown(placement);
+            countFullShown(placement, _cbFullShow);
             return true;
         }
         if (noConnection()) FIRhelper::logEvent("show_ads_full_fail_not_con");
@@ -175,9 +175,10 @@ bool AdsHelper::showFull(const std::string& placement0, int level, int typeShowI
     return false;
 }
 
-void AdsHelper::countFullShown(const std::string& placement) {
+void AdsHelper::countFullShown(const std::string& placement, AdCallBack watch) {
     deltaloverCountFull = 0;
     isFullCallMissCB = false;
+    _cbFullShowWatch = std::move(watch);
     const int points = addOne(PlayerPrefs::GetInt("count_full_4_point", 0));
     PlayerPrefs::SetInt("count_full_4_point", points);
     AnalyticCommonParam::countShowAdsFull(points);
@@ -214,7 +215,7 @@ bool AdsHelper::showFullCircle(const std::string& placement, int typeShowImg, co
         const AdCfPlacement* rule = getCfAdsPlacement(placement, 0);
         t = (rule && rule->flagShow >= 2) ? rule->flagShow - 1 : 0;
     }
-    ShowRequest req{placement, isShowOnPlaying, isShowLoad, ischecknumover, isAllowShow2, false};
+    ShowRequest req{placement, isShowOnPlaying, isShowLoad, ischecknumover, isAllowShow2, false, _cbFullShow};
 
     AdsBase* shownOn = nullptr;
     if (t == 1) {
@@ -299,14 +300,14 @@ void AdsHelper::onclickCloseFullGift(bool isCallCb, bool isFull, bool isFull2) {
         statuschekAdsFullErr = 0;
         isFullCallMissCB = true;
         SDKManager::closeWaitShowFull();
-        forward(*this, AD_State::AD_SHOW_FAIL);
+        tellWatch(*this, AD_State::AD_SHOW_FAIL);
     }
 }
 
 void AdsHelper::waitCheckCbFullErr() {
     if (isFullCallMissCB) return;
     isFullCallMissCB = true;
-    forward(*this, AD_State::AD_SHOW_MISS_CB);
+    tellWatch(*this, AD_State::AD_SHOW_MISS_CB);
 }
 
 namespace {
@@ -317,7 +318,7 @@ void checkAppSwitch(AdsHelper& hub, int status) {
         hub.statuschekAdsFullErr = 0;
         if (!hub.isFullCallMissCB) {
             hub.isFullCallMissCB = true;
-            forward(hub, AD_State::AD_SHOW_MISS_CB);
+            tellWatch(hub, AD_State::AD_SHOW_MISS_CB);
         }
     }
     if (hub.statuschekAdsGiftErr == status) {

@@ -64,12 +64,13 @@ bool AdsHelper::showFull2(const std::string& placement, int level, bool isShowOn
 
     // The show reports its end to `cb`: the interstitial that hands over passes
     // its caller's relay; after a rewarded ad nobody is told.
-    _cbFull2Relay = std::move(cb);
+    _cbFull2Relay = cb;
     const bool shown = showFull2Circle(placement, isShowLoad);
     _cbFull2Relay = nullptr;
     if (shown) {
         deltaloverCountFull2 = 0;
-        countFullShown(placement);
+        // Its missing-callback check reports to the same place as its end.
+        countFullShown(placement, std::move(cb));
         return true;
     }
     if (platform::Application::internetReachability() == platform::NetworkReachability::NotReachable)

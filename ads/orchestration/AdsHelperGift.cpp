@@ -117,6 +117,9 @@ int AdsHelper::showGift(const std::string& placementIn, int lv, AdCallBack cb, b
     AdjustHelper::LogEvent(AdjustEventName::AdsGift);
     AdjustHelper::LogEvent(AdjustEventName::AdsTotal);
     Myapi::LogEventApi::Instance().LogAds(Myapi::AdsTypeLog::Reward, placement);
+    // One check per show: a check still pending from an earlier show would report
+    // a miss for this one too early.
+    CancelInvoke("waitCheckCbGiftErr");
     Invoke("waitCheckCbGiftErr", 3.0f);
     if (!CBShowFullGift.empty()) CBShowFullGift.raise(2);
     return 0;

@@ -224,6 +224,37 @@ TEST_F(AdsHelperFull2Test, AfterARewardedAdTheLastInterstitialCallerIsNotToldAga
     EXPECT_FALSE(hub().isAdsShowing);  // a failed display ends the show like a close
 }
 
+// An interstitial that has closed, then a rewarded ad, then a long second
+// interstitial: the interstitial's caller hears nothing more, and the second
+// interstitial's missing-callback check reports to nobody.
+TEST_F(AdsHelperFull2Test, AfterARewardedAdTheClosedInterstitialsCallerHearsNoMissingCallback) {
+    cf().full2TypeShow = 2;  // after rewarded ads only
+    cf().fullStepShowCircle = {3};
+    cf().fullStepShowRe = {};
+    cf().giftStepShowCircle = {3};
+    cf().giftStepShowRe = {};
+    hub().initListGift();
+    net(3).setLoaded(Kind::Full, "full_endgame");
+    net(3).setLoaded(Kind::Gift, "gift_GetCoin");
+    net(10).setLoaded(Kind::Full, "gift_GetCoin");
+    net(10).defaultScript.show.timeline = {{ScriptedNetwork::ShowEvent::Displayed, 0.1f},
+                                           {ScriptedNetwork::ShowEvent::Dismissed, 5.0f}};
+
+    StateRecorder interstitial;
+    ASSERT_TRUE(hub().showFull("endgame", 5, 0, false, false, false, interstitial.cb(), false, true));
+    Engine::runFor(1.5);
+    ASSERT_EQ(interstitial.str(), "AD_SHOW,AD_CLOSE");
+
+    StateRecorder rewarded;
+    ASSERT_EQ(hub().showGift("GetCoin", 5, rewarded.cb(), true), 0);
+    Engine::runFor(1.5);
+    ASSERT_EQ(net(10).count("showFull", "gift_GetCoin"), 1);  // the second interstitial runs
+    Engine::runFor(6.0);
+    EXPECT_EQ(interstitial.str(), "AD_SHOW,AD_CLOSE");
+    EXPECT_EQ(rewarded.count(AD_State::AD_SHOW_MISS_CB), 0);
+    EXPECT_FALSE(hub().isAdsShowing);
+}
+
 TEST_F(AdsHelperFull2Test, PreloadGatesAndSources) {
     StateRecorder rec;
     cf().full2StepShowCircle.clear();

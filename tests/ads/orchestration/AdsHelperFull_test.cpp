@@ -411,6 +411,23 @@ TEST_F(AdsHelperFullTest, ImageSourceThatIsNotLoadedOrRefusesShowsNothing) {
     EXPECT_FALSE(hub().isAdsShowing);
 }
 
+TEST_F(AdsHelperFullTest, ShowStatesStayWithTheirRequestAfterTheBusyFlagExpired) {
+    loaded(3);
+    setShowLength(3, 36.0f);
+    StateRecorder first;
+    ASSERT_TRUE(endgame(first));
+    Engine::runFor(31.0);
+
+    // The busy flag is older than 30 s: a second request shows on another network.
+    loaded(6);
+    setShowLength(6, 1.0f);
+    StateRecorder second;
+    ASSERT_TRUE(hub().showFull("endgame", 5, 0, false, true, false, second.cb(), false, true));
+    Engine::runFor(6.0);
+    EXPECT_EQ(first.str(), "AD_SHOW,AD_SHOW_MISS_CB,AD_CLOSE");
+    EXPECT_EQ(second.str(), "AD_SHOW,AD_CLOSE");
+}
+
 // ---------------------------------------------------------------- hand-over to the second interstitial
 
 class AdsHelperFullHandOverTest : public AdsHelperFullTest {
@@ -453,6 +470,15 @@ TEST_F(AdsHelperFullHandOverTest, LongFirstAdReportsItsMissingCallbackBeforeTheS
     EXPECT_EQ(rec.str(), "AD_SHOW,AD_SHOW_MISS_CB,AD_CLOSE");
 }
 
+TEST_F(AdsHelperFullHandOverTest, LongSecondAdReportsItsMissingCallbackToTheSameCaller) {
+    setShowLength(3, 1.0f);
+    setShowLength(10, 5.0f);
+    StateRecorder rec;
+    ASSERT_TRUE(endgame(rec));
+    Engine::runFor(8.0);
+    EXPECT_EQ(rec.str(), "AD_SHOW,AD_SHOW_MISS_CB,AD_CLOSE");
+}
+
 TEST_F(AdsHelperFullHandOverTest, HandOverNeedsTheRequestsPermissionTheTypeAndANonSplashPlacement) {
     struct Case {
         const char* name;
@@ -482,9 +508,9 @@ TEST_F(AdsHelperFullHandOverTest, HandOverNeedsTheRequestsPermissionTheTypeAndAN
 
 // ---------------------------------------------------------------- end-of-show bookkeeping
 
-TEST_F(AdsHelperFullTest, CloseBookkeepingAndAppSwitchChecksReportToTheStoredCaller) {
+TEST_F(AdsHelperFullTest, CloseBookkeepingAndAppSwitchChecksReportToTheRunningShowsCaller) {
     StateRecorder rec;
-    hub()._cbFullShow = rec.cb();
+    hub()._cbFullShowWatch = rec.cb();
     hub().typeFullGift = 0;
     hub().isAdsShowing = true;
     hub().onclickCloseFullGift(true, true, true);

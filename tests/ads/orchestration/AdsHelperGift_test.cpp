@@ -360,6 +360,27 @@ TEST_F(AdsHelperGiftTest, ShowStatesStayWithTheirRequestAfterTheBusyFlagExpired)
     EXPECT_TRUE(second.states().empty());
 }
 
+TEST_F(AdsHelperGiftTest, OnlyTheLatestShowsMissingCallbackCheckIsPending) {
+    startHub({3}, {3}, {});
+    hub->currConfig.giftDeltatime = 0;
+    net(3).script(kPl).show.timeline = {
+        {ShowEvent::Displayed, 0.1f}, {ShowEvent::Reward, 0.5f}, {ShowEvent::Dismissed, 2.5f}};
+    net(3).setLoaded(Kind::Gift, kPl);
+    StateRecorder first;
+    ASSERT_EQ(hub->showGift(kPl, 1, first, false), 0);
+    Engine::runFor(2.7);
+    ASSERT_EQ(first.str(), "AD_SHOW,AD_REWARD_OK,AD_CLOSE");
+
+    // The next show starts 2.7 s after the first: the first's check (due at 3 s)
+    // must not report this one, which ends before its own check.
+    net(3).setLoaded(Kind::Gift, kPl);
+    StateRecorder second;
+    ASSERT_EQ(hub->showGift(kPl, 1, second, false), 0);
+    Engine::runFor(6.0);
+    EXPECT_EQ(second.str(), "AD_SHOW,AD_REWARD_OK,AD_CLOSE");
+    EXPECT_EQ(first.str(), "AD_SHOW,AD_REWARD_OK,AD_CLOSE");
+}
+
 TEST_F(AdsHelperGiftTest, ReadyQueryLooksAtTheFallbackOnlyWhenAsked) {
     startHub({3, 0}, {3}, {0});
     EXPECT_FALSE(hub->isGift4Show("GetCoin", true));
