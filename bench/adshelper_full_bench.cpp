@@ -38,7 +38,6 @@ constexpr const char* kPl = "full_endgame";
 // Forgets what the networks were asked (and the recorders), so a long run stays small.
 void clearRecords(testsupport::AdsHubScene& h) {
     h.clearCalls();
-    davazi::sdk::AdjustHelper::loggedEvents.clear();
     Myapi::LogEventApi::recordedAds.clear();
     davazi::sdk::FIRhelper::listWaitLog.clear();
 }

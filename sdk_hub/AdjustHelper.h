@@ -1,7 +1,7 @@
 #pragma once
-// Settings of a second attribution service that the system does not include:
-// the events named to it are not sent anywhere. They are remembered in
-// `loggedEvents` so that their callers can be checked.
+// Settings of a second attribution service that the system does not include.
+// The events named to it go to the platform's facade of that service
+// (platform/Adjust.h), which this build does not send anywhere.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -68,12 +68,10 @@ public:
     static void LogEvent(AdjustEventName nameEvent, const std::map<std::string, std::string>& dicparam = {});
     static bool IsEditor() { return false; }
 
-    struct LoggedEvent {
-        AdjustEventName name;
-        std::map<std::string, std::string> params;
-    };
-    // Every `LogEvent` call of this process, oldest first (main thread only).
-    static std::vector<LoggedEvent> loggedEvents;
 };
+
+// The event's name as the service is told it ("AdsFull"); a value outside the
+// enumeration as its decimal number.
+std::string toString(AdjustEventName name);
 
 }  // namespace davazi::sdk

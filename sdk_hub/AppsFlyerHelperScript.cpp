@@ -17,14 +17,8 @@ using platform::Debug;
 using platform::PlayerPrefs;
 
 AppsFlyerHelperScript* AppsFlyerHelperScript::Instance = nullptr;
-std::vector<AppsFlyerHelperScript::LoggedEvent> AppsFlyerHelperScript::loggedEvents;
-std::vector<std::string> AppsFlyerHelperScript::sentConversionReports;
 
-TANDREL_PROCESS_RESET(resetAppsFlyerHelperScriptStatics) {
-    AppsFlyerHelperScript::Instance = nullptr;
-    AppsFlyerHelperScript::loggedEvents.clear();
-    AppsFlyerHelperScript::sentConversionReports.clear();
-}
+TANDREL_PROCESS_RESET(resetAppsFlyerHelperScriptStatics) { AppsFlyerHelperScript::Instance = nullptr; }
 
 AppsFlyerHelperScript::AppsFlyerHelperScript()
     : devKey(AttributionSettings::devKey),
@@ -94,7 +88,6 @@ void AppsFlyerHelperScript::onConversionDataSuccess(const std::string& conversio
     if (mediaType != MediaSourceType::ironsource_int && AdsHelper::Instance) AdsHelper::Instance->statusLogicIron = 0;
     if (isLogCon > 0) {
         report += '}';
-        sentConversionReports.push_back(report);
         Myapi::LogEventApi::Instance().LogEvent(Myapi::MyEventLog::AdsMaxConversionData, report);
         --isLogCon;
     }
@@ -116,7 +109,6 @@ void AppsFlyerHelperScript::onAppOpenAttributionFailure(const std::string& error
 
 void AppsFlyerHelperScript::logEvent(const std::string& eventName,
                                      const std::map<std::string, std::string>& dicPrams) {
-    loggedEvents.push_back({eventName, dicPrams});
     af::AppsFlyer::sendEvent(eventName, dicPrams);
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/Scene.h"
 
@@ -47,16 +46,6 @@ public:
     static void logEvent(const std::string& eventName, const std::map<std::string, std::string>& dicPrams = {});
     // "af_purchase" with the product, currency and revenue.
     static void logPurchase(const std::string& sku, const std::string& value, const std::string& currency);
-
-    struct LoggedEvent {
-        std::string name;
-        std::map<std::string, std::string> params;
-    };
-    // Every logEvent call of this process, oldest first (main thread only).
-    static std::vector<LoggedEvent> loggedEvents;
-    // Every conversion report body sent to the event-log server in this process,
-    // oldest first (main thread only).
-    static std::vector<std::string> sentConversionReports;
 };
 
 }  // namespace davazi::sdk

@@ -151,8 +151,6 @@ public:
     // most 90 frames / hidden while that countdown runs. Calls are also counted.
     static void showWait4ShowFull();
     static void closeWaitShowFull();
-    static int countShowWait4ShowFull;
-    static int countCloseWaitShowFull;
     // The overlay without its spinner and without a countdown.
     static void showWaitCommon();
     // The launch-ad wait is over. The per-frame wait tests this flag, never the

@@ -24,15 +24,9 @@ namespace davazi::sdk {
 using platform::Debug;
 
 platform::Handle<platform::GameObject> SDKManager::PopupShowFirstAds;
-int SDKManager::countShowWait4ShowFull = 0;
-int SDKManager::countCloseWaitShowFull = 0;
 std::vector<std::string> SDKManager::testDeviceIds;
 
-TANDREL_PROCESS_RESET(resetSDKManagerLaunchAdStatics) {
-    SDKManager::PopupShowFirstAds.reset();
-    SDKManager::countShowWait4ShowFull = 0;
-    SDKManager::countCloseWaitShowFull = 0;
-}
+TANDREL_PROCESS_RESET(resetSDKManagerLaunchAdStatics) { SDKManager::PopupShowFirstAds.reset(); }
 
 namespace {
 
@@ -203,7 +197,6 @@ void SDKManager::onFirstAdShow() {
 // ---- Wait overlay ----
 
 void SDKManager::showWait4ShowFull() {
-    ++countShowWait4ShowFull;
     SDKManager* self = Instance;
     if (self == nullptr) return;  // no countdown could hide it again
     self->isShowWaitShowfull = kWaitOverlayFrames;
@@ -212,7 +205,6 @@ void SDKManager::showWait4ShowFull() {
 }
 
 void SDKManager::closeWaitShowFull() {
-    ++countCloseWaitShowFull;
     SDKManager* self = Instance;
     if (self == nullptr || self->isShowWaitShowfull <= 0) return;
     self->isShowWaitShowfull = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/Executor.h"
+#include "host/sim/RecentRecords.h"
 #include "platform/ProcessState.h"
 #include "platform/Scene.h"
 
@@ -31,8 +32,8 @@ struct State {
     std::int64_t reportDelayMs = 1500;
     std::optional<std::string> adRevenueError;
 
-    // Record.
-    std::vector<std::string> setupCalls;
+    // Record (the last entries of each kind).
+    RecentRecords<std::string> setupCalls;
     std::string hostPrefix;
     std::string hostName;
     std::string devKey;
@@ -41,11 +42,11 @@ struct State {
     bool debug = false;
     bool adRevenueDebug = false;
     int starts = 0;
-    std::vector<AppsFlyerInAppEvent> events;
-    std::vector<AdRevenueReport> adRevenue;
-    std::vector<CrossPromoRecord> impressions;
-    std::vector<CrossPromoRecord> storeOpenings;
-    std::vector<std::string> serviceLog;
+    RecentRecords<AppsFlyerInAppEvent> events;
+    RecentRecords<AdRevenueReport> adRevenue;
+    RecentRecords<CrossPromoRecord> impressions;
+    RecentRecords<CrossPromoRecord> storeOpenings;
+    RecentRecords<std::string> serviceLog;
 };
 
 std::mutex gMutex;

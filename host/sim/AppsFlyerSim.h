@@ -2,8 +2,9 @@
 // Recording, scriptable stand-in of the attribution vendor's service and its
 // ad-revenue module. A started service with a listener sends one conversion
 // report from a worker thread after a delay, as a message to the listener's
-// object (delivered on the main thread). Everything is cleared to its defaults
-// by the process reset; every operation may be called from any thread.
+// object (delivered on the main thread). Each record keeps its last entries
+// only (RecentRecords). Everything is cleared to its defaults by the process
+// reset; every operation may be called from any thread.
 #include <cstdint>
 #include <map>
 #include <optional>

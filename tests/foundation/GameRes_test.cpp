@@ -10,16 +10,15 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/sim/AdjustSim.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/LogEventApi.h"
 #include "support/Fixture.h"
 
-using davazi::sdk::AdjustEventName;
-using davazi::sdk::AdjustHelper;
+using AdjustSim = host::sim::Adjust;
 using davazi::sdk::GameRes;
 using davazi::sdk::Level_type;
 using davazi::sdk::RES_type;
@@ -162,10 +161,10 @@ TEST_F(GameResTest, AGainIsStoredCalledBackAndReportedAsASource) {
     EXPECT_EQ(storedGold(), 50);
     EXPECT_EQ(cb.calls, (std::vector<std::pair<int, int>>{{30, 50}}));
 
-    ASSERT_EQ(AdjustHelper::loggedEvents.size(), 1u);
-    EXPECT_EQ(AdjustHelper::loggedEvents[0].name, AdjustEventName::ResGet);
-    EXPECT_EQ(AdjustHelper::loggedEvents[0].params,
-              (std::map<std::string, std::string>{{"gold", "20"}, {"des", "daily_gift"}}));
+    const auto adjust = AdjustSim::events();
+    ASSERT_EQ(adjust.size(), 1u);
+    EXPECT_EQ(adjust[0].name, "ResGet");
+    EXPECT_EQ(adjust[0].parameters, (std::map<std::string, std::string>{{"gold", "20"}, {"des", "daily_gift"}}));
 
     ASSERT_EQ(LogEventApi::recordedResources.size(), 1u);
     const auto& r = LogEventApi::recordedResources[0];
@@ -187,10 +186,11 @@ TEST_F(GameResTest, ASpendAndAZeroChangeAreReportedAsSinks) {
     EXPECT_TRUE(GameRes::AddRes(RES_type::GOLD, 0, "nothing", true, 0, nullptr));
     EXPECT_EQ(storedGold(), 0);
 
-    ASSERT_EQ(AdjustHelper::loggedEvents.size(), 2u);
-    EXPECT_EQ(AdjustHelper::loggedEvents[0].name, AdjustEventName::ResSpend);
-    EXPECT_EQ(AdjustHelper::loggedEvents[0].params.at("gold"), "-30");
-    EXPECT_EQ(AdjustHelper::loggedEvents[1].name, AdjustEventName::ResSpend);
+    const auto adjust = AdjustSim::events();
+    ASSERT_EQ(adjust.size(), 2u);
+    EXPECT_EQ(adjust[0].name, "ResSpend");
+    EXPECT_EQ(adjust[0].parameters.at("gold"), "-30");
+    EXPECT_EQ(adjust[1].name, "ResSpend");
     ASSERT_EQ(LogEventApi::recordedResources.size(), 2u);
     EXPECT_EQ(LogEventApi::recordedResources[0].flowtype, "sink");
     EXPECT_EQ(LogEventApi::recordedResources[0].amount, -30);
@@ -213,7 +213,7 @@ TEST_F(GameResTest, AnOverspendChangesNothing) {
         EXPECT_FALSE(GameRes::AddRes(RES_type::GOLD, c.value, "buy", true, 0, cb.fn()));
         EXPECT_EQ(storedGold(), c.balance);  // the coins are still there (or still absent)
         EXPECT_TRUE(cb.calls.empty());
-        EXPECT_TRUE(AdjustHelper::loggedEvents.empty());
+        EXPECT_TRUE(AdjustSim::events().empty());
         EXPECT_TRUE(LogEventApi::recordedResources.empty());
     }
 }
@@ -235,7 +235,7 @@ TEST_F(GameResTest, AGainStopsAtTheLargestBalance) {
 TEST_F(GameResTest, WithoutLoggingNothingIsReported) {
     EXPECT_TRUE(GameRes::AddRes(RES_type::CRYSTAL, 4, "quiet", false, 0, nullptr));
     EXPECT_EQ(PlayerPrefs::GetInt("game_res_crystal", 0), 4);
-    EXPECT_TRUE(AdjustHelper::loggedEvents.empty());
+    EXPECT_TRUE(AdjustSim::events().empty());
     EXPECT_TRUE(LogEventApi::recordedResources.empty());
 }
 

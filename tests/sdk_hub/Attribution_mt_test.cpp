@@ -12,6 +12,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/AppsFlyerHelperScript.h"
+#include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/SDKManager.h"
 #include "support/Fixture.h"
 
@@ -90,7 +91,8 @@ TEST_F(AttributionThreadsTest, ReportForAMissingListenerObjectIsDroppedSafely) {
     Engine::runFor(1.0);
     EXPECT_EQ(AppsFlyerHelperScript::Instance, nullptr);
     EXPECT_FALSE(PlayerPrefs::HasKey("mem_mediatype"));
-    EXPECT_TRUE(AppsFlyerHelperScript::sentConversionReports.empty());
+    // Nothing was handed to the event log.
+    EXPECT_TRUE(Myapi::LogEventApi::Instance().listQueueLog.empty());
 }
 
 }  // namespace

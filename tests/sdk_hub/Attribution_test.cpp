@@ -9,13 +9,16 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
+#include "host/sim/AdjustSim.h"
 #include "host/sim/AppsFlyerSim.h"
+#include "host/sim/RecentRecords.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/AnalyticCommonParam.h"
 #include "sdk_hub/AppsFlyerHelperScript.h"
 #include "sdk_hub/AttributionSettings.h"
+#include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/MediaSourceType.h"
 #include "sdk_hub/SDKManager.h"
 #include "support/Fixture.h"
@@ -37,6 +40,16 @@ using platform::GameObject;
 using platform::PlayerPrefs;
 using AppsFlyerSim = host::sim::AppsFlyer;
 using Params = std::map<std::string, std::string>;
+
+// The conversion reports handed to the event log, oldest first. These tests have
+// no request manager in the scene, so each post fails at once and its record
+// waits in the event log's resend queue.
+std::vector<std::string> conversionReports() {
+    std::vector<std::string> out;
+    for (const Myapi::ObjectLog& o : Myapi::LogEventApi::Instance().listQueueLog)
+        if (o.url.find("/AdsMaxConversionData?") != std::string::npos) out.push_back(o.jsonData);
+    return out;
+}
 
 class AttributionTest : public EngineTest {
 protected:
@@ -100,7 +113,7 @@ TEST_F(AttributionTest, KeysAreNeverLogged) {
     GameObject::Create("AdjustHelper")->AddComponent<AdjustHelper>();
     AppsFlyerSim::setConversionData(R"({"media_source":"googleadwords_int","campaign":"spring"})", 500);
     Engine::runFor(2.0);
-    ASSERT_EQ(AppsFlyerHelperScript::sentConversionReports.size(), 1u);
+    ASSERT_EQ(conversionReports().size(), 1u);
     AppsFlyerSim::sendAppOpenAttribution(R"({"link":"x"})");
     Engine::runFor(0.5);
 
@@ -108,7 +121,7 @@ TEST_F(AttributionTest, KeysAreNeverLogged) {
     for (const std::string& secret : {devKey, appId, token}) {
         EXPECT_EQ(LogCapture::count(secret), 0u) << secret;
         for (const auto& line : AppsFlyerSim::serviceLog()) EXPECT_EQ(line.find(secret), std::string::npos);
-        for (const auto& body : AppsFlyerHelperScript::sentConversionReports)
+        for (const auto& body : conversionReports())
             EXPECT_EQ(body.find(secret), std::string::npos);
     }
 }
@@ -174,13 +187,13 @@ TEST_F(AttributionTest, MediaSourceClasses) {
 TEST_F(AttributionTest, OnlyTheFirstReportOfAProcessGoesToTheServer) {
     AppsFlyerHelperScript* af = buildScene();
     af->onConversionDataSuccess(R"({"media_source":"googleadwords_int","campaign":"spring"})");
-    ASSERT_EQ(AppsFlyerHelperScript::sentConversionReports,
+    ASSERT_EQ(conversionReports(),
               (std::vector<std::string>{R"({"media_source ":"googleadwords_int","campaign ":"spring"})"}));
     EXPECT_EQ(af->isLogCon, 0);
 
     LogCapture::clear();
     af->onConversionDataSuccess(R"({"media_source":"applovin_int","campaign":"autumn"})");
-    EXPECT_EQ(AppsFlyerHelperScript::sentConversionReports.size(), 1u);
+    EXPECT_EQ(conversionReports().size(), 1u);
     EXPECT_FALSE(LogCapture::contains("mysdk: AF data conversion key="));
     // The install source still follows the later report.
     EXPECT_EQ(manager_->mediaType, MediaSourceType::applovin_int);
@@ -193,7 +206,7 @@ TEST_F(AttributionTest, ReportValuesInTextFormAndMissingValuesEmpty) {
     af->isLogCon = 2;
     af->onConversionDataSuccess(R"({"is_first_launch":true,"campaign":null,"cost":12,"ratio":0.5})");
     af->onConversionDataSuccess("{}");
-    EXPECT_EQ(AppsFlyerHelperScript::sentConversionReports,
+    EXPECT_EQ(conversionReports(),
               (std::vector<std::string>{R"({"is_first_launch ":"True","campaign ":"","cost ":"12","ratio ":"0.5"})",
                                         "{}"}));
     EXPECT_EQ(manager_->mediaCampain, "");
@@ -245,7 +258,7 @@ TEST_F(AttributionTest, FailuresAndUnreadableReportsOnlyReachTheServiceLog) {
                                         "onConversionDataSuccess: unreadable conversion data"}));
     EXPECT_EQ(manager_->mediaName, "UnKnown");
     EXPECT_FALSE(PlayerPrefs::HasKey("mem_mediatype"));
-    EXPECT_TRUE(AppsFlyerHelperScript::sentConversionReports.empty());
+    EXPECT_TRUE(conversionReports().empty());
     EXPECT_EQ(af->isLogCon, 1);
 }
 
@@ -261,7 +274,14 @@ TEST_F(AttributionTest, InAppEventsAndPurchases) {
     EXPECT_EQ(events[2].name, "af_purchase");
     EXPECT_EQ(events[2].values,
               (Params{{"af_content_id", "pack_1"}, {"af_currency", "EUR"}, {"af_revenue", "1.99"}}));
-    EXPECT_EQ(AppsFlyerHelperScript::loggedEvents.size(), 3u);
+
+    // The stand-in keeps only its last records.
+    constexpr std::size_t kept = host::sim::RecentRecords<host::sim::AppsFlyerInAppEvent>::capacity();
+    for (std::size_t i = 0; i < kept + 10; ++i) AppsFlyerHelperScript::logEvent("e" + std::to_string(i));
+    const auto last = AppsFlyerSim::events();
+    ASSERT_EQ(last.size(), kept);
+    EXPECT_EQ(last.front().name, "e10");
+    EXPECT_EQ(last.back().name, "e" + std::to_string(kept + 9));
 }
 
 TEST_F(AttributionTest, FirstInstanceOfEachComponentBecomesInstance) {
@@ -326,10 +346,15 @@ TEST_F(AttributionTest, AdjustSettingsAndEvents) {
 
     AdjustHelper::LogEvent(AdjustEventName::Retention);
     AdjustHelper::LogEvent(AdjustEventName::ResGet, {{"gold", "5"}, {"des", "win"}});
-    ASSERT_EQ(AdjustHelper::loggedEvents.size(), 2u);
-    EXPECT_EQ(AdjustHelper::loggedEvents[1].name, AdjustEventName::ResGet);
-    EXPECT_EQ(AdjustHelper::loggedEvents[1].params, (Params{{"gold", "5"}, {"des", "win"}}));
-    // Nothing reaches the attribution service.
+    AdjustHelper::LogEvent(static_cast<AdjustEventName>(42));
+    const auto events = host::sim::Adjust::events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, "Retention");
+    EXPECT_TRUE(events[0].parameters.empty());
+    EXPECT_EQ(events[1].name, "ResGet");
+    EXPECT_EQ(events[1].parameters, (Params{{"gold", "5"}, {"des", "win"}}));
+    EXPECT_EQ(events[2].name, "42");
+    // Nothing reaches the first attribution service.
     EXPECT_TRUE(AppsFlyerSim::events().empty());
 }
 

@@ -20,13 +20,13 @@
 #include "foundation/GameRes.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
+#include "host/sim/AdjustSim.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
-#include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/ApiManager.h"
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/LogEventApi.h"
@@ -34,8 +34,6 @@
 #include "sdk_hub/SplashLoadingCtr.h"
 #include "support/LocalServer.h"
 
-using davazi::sdk::AdjustEventName;
-using davazi::sdk::AdjustHelper;
 using davazi::sdk::SDKManager;
 using Myapi::LevelPassStatus;
 using platform::GameObject;
@@ -55,8 +53,8 @@ std::vector<std::string> eventsWithPrefix(const std::string& prefix) {
 }
 
 int retentionEvents() {
-    return int(std::count_if(AdjustHelper::loggedEvents.begin(), AdjustHelper::loggedEvents.end(),
-                             [](const auto& e) { return e.name == AdjustEventName::Retention; }));
+    const auto names = host::sim::Adjust::eventNames();
+    return int(std::count(names.begin(), names.end(), "Retention"));
 }
 
 // The string arguments of every recorded call of a Java method.

@@ -10,19 +10,18 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
+#include "host/sim/AppsFlyerSim.h"
 #include "host/LogCapture.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
-#include "sdk_hub/AppsFlyerHelperScript.h"
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
 using davazi::sdk::AdCfPlacement;
 using davazi::sdk::AdsHelper;
-using davazi::sdk::AppsFlyerHelperScript;
 using davazi::sdk::GameHelper;
 using host::Engine;
 using host::LogCapture;
@@ -301,9 +300,9 @@ TEST_F(AdsHelperFrameTest, TotalShowCounterLogsEveryShowAndAppsFlyerAtItsMilesto
     scene.start();
     for (int i = 0; i < 31; ++i) AdsHelper::logCountTotal();
     std::vector<std::string> flyer;
-    for (const auto& e : AppsFlyerHelperScript::loggedEvents) {
+    for (const auto& e : host::sim::AppsFlyer::events()) {
         flyer.push_back(e.name);
-        EXPECT_TRUE(e.params.empty());
+        EXPECT_TRUE(e.values.empty());
     }
     EXPECT_EQ(flyer, (std::vector<std::string>{"show_ads_total_003", "show_ads_total_005", "show_ads_total_010",
                                                "show_ads_total_015", "show_ads_total_020", "show_ads_total_030"}));
@@ -320,7 +319,7 @@ TEST_F(AdsHelperFrameTest, TotalShowCounterContinuesFromTheStoredCount) {
     EXPECT_EQ(AdsHelper::countTotalShowAds, 999);
     AdsHelper::logCountTotal();
     EXPECT_EQ(analyticsWithPrefix("show_ads_total_"), std::vector<std::string>{"show_ads_total_1000"});
-    ASSERT_EQ(AppsFlyerHelperScript::loggedEvents.size(), 1u);
+    ASSERT_EQ(host::sim::AppsFlyer::events().size(), 1u);
 }
 
 TEST_F(AdsHelperFrameTest, VipLogFiresOncePerStepAboveTheThreshold) {

@@ -10,15 +10,14 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
+#include "host/sim/AdjustSim.h"
 #include "platform/PlayerPrefs.h"
-#include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
 using davazi::sdk::AD_State;
-using davazi::sdk::AdjustHelper;
 using davazi::sdk::AdsHelper;
 using davazi::sdk::GameHelper;
 using davazi::sdk::SDKManager;
@@ -113,10 +112,10 @@ TEST_F(AdsHelperFull2Test, EachSourceShowsThroughItsOwnOperation) {
         EXPECT_TRUE(hub().isShowFulled);
         EXPECT_EQ(hub().tFull2Show, now());
         EXPECT_EQ(hub().tFullShow, now());
-        EXPECT_EQ(SDKManager::countShowWait4ShowFull, 1);
+        EXPECT_GT(scene.sdk->isShowWaitShowfull, 0);  // the wait overlay is up
         EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 1);
         EXPECT_EQ(PlayerPrefs::GetInt("analy_pr_countShowAdsFull", 0), 1);
-        EXPECT_EQ(AdjustHelper::loggedEvents.size(), 2u);
+        EXPECT_EQ(host::sim::Adjust::eventNames(), (Strings{"AdsFull", "AdsTotal"}));
         ASSERT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
         EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].where, "full_endgame");
         Engine::runFor(1.5);
@@ -205,12 +204,13 @@ TEST_F(AdsHelperFull2Test, EndOfTheShowGoesToItsCallerOnlyAndOtherStatesAreDropp
     const std::int64_t started = now();
     Engine::runFor(0.5);
     EXPECT_TRUE(caller.states().empty());  // AD_SHOW is not relayed
-    Engine::runFor(1.0);
+    EXPECT_GT(scene.sdk->isShowWaitShowfull, 0);  // nor does it take the wait overlay down
+    Engine::runFor(0.7);
     EXPECT_EQ(caller.str(), "AD_CLOSE");
+    EXPECT_EQ(scene.sdk->isShowWaitShowfull, 0);  // the close does, before its countdown ends
     EXPECT_FALSE(hub().isAdsShowing);
     EXPECT_TRUE(hub().isFullCallMissCB);
     EXPECT_GE(hub().tFull2Show, started + 1000);  // stamped again at the close
-    EXPECT_GE(SDKManager::countCloseWaitShowFull, 1);
 }
 
 TEST_F(AdsHelperFull2Test, AfterARewardedAdTheLastInterstitialCallerIsNotToldAgain) {

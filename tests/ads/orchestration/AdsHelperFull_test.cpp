@@ -12,16 +12,14 @@
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
+#include "host/sim/AdjustSim.h"
 #include "platform/PlayerPrefs.h"
-#include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
 using davazi::sdk::AD_State;
-using davazi::sdk::AdjustEventName;
-using davazi::sdk::AdjustHelper;
 using davazi::sdk::AdsHelper;
 using davazi::sdk::GameHelper;
 using davazi::sdk::SDKManager;
@@ -91,9 +89,7 @@ TEST_F(AdsHelperFullTest, ShowRunsOnFirstLoadedCircleNetworkAndRelaysEveryState)
     EXPECT_EQ(PlayerPrefs::GetInt("mem_ads_count_showFull", -1), countBefore - 1);
     EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("analy_pr_countShowAdsFull", 0), 1);
-    ASSERT_EQ(AdjustHelper::loggedEvents.size(), 2u);
-    EXPECT_EQ(AdjustHelper::loggedEvents[0].name, AdjustEventName::AdsFull);
-    EXPECT_EQ(AdjustHelper::loggedEvents[1].name, AdjustEventName::AdsTotal);
+    EXPECT_EQ(host::sim::Adjust::eventNames(), (Strings{"AdsFull", "AdsTotal"}));
     ASSERT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
     EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].typeLog, Myapi::AdsTypeLog::Interstitial);
     EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].where, "full_endgame");
@@ -103,14 +99,17 @@ TEST_F(AdsHelperFullTest, ShowRunsOnFirstLoadedCircleNetworkAndRelaysEveryState)
     EXPECT_EQ(hub().tFullShow, started);
     EXPECT_EQ(hub().tShowAdsCheckContinue, started);
     EXPECT_EQ(hub().deltaloverCountFull, 0);
-    EXPECT_EQ(SDKManager::countShowWait4ShowFull, 1);
+    EXPECT_GT(scene.sdk->isShowWaitShowfull, 0);  // the wait overlay is up
     EXPECT_TRUE(rec.states().empty());  // states arrive from the network, later
 
-    Engine::runFor(1.5);
+    // The display takes the overlay down at once, long before its own countdown ends.
+    Engine::runFor(0.3);
+    EXPECT_EQ(rec.str(), "AD_SHOW");
+    EXPECT_EQ(scene.sdk->isShowWaitShowfull, 0);
+    Engine::runFor(1.2);
     EXPECT_EQ(rec.str(), "AD_SHOW,AD_CLOSE");
     EXPECT_FALSE(hub().isAdsShowing);
     EXPECT_GE(hub().tFullShow, started + 1000);  // stamped again at the close
-    EXPECT_EQ(SDKManager::countCloseWaitShowFull, 2);  // at the display and at the close
 }
 
 TEST_F(AdsHelperFullTest, ShowStillOnScreenAfterThreeSecondsReportsMissingCallbackOnce) {
@@ -258,7 +257,7 @@ TEST_F(AdsHelperFullTest, WhenEveryLoadedAdapterRefusesNothingIsShownAndALoadSta
     EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 0);
     EXPECT_EQ(showEvents(), (Strings{"show_ads_full_call"}));
     EXPECT_TRUE(Myapi::LogEventApi::recordedAds.empty());
-    EXPECT_TRUE(AdjustHelper::loggedEvents.empty());
+    EXPECT_TRUE(host::sim::Adjust::events().empty());
     EXPECT_FALSE(hub().isAdsShowing);
     EXPECT_FALSE(hub().isShowFulled);
     EXPECT_TRUE(hub()._cbFullShow == nullptr);

@@ -13,18 +13,16 @@
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
 #include "host/app/ScriptedNetwork.h"
+#include "host/sim/AdjustSim.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
-#include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/LogEventApi.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
 using davazi::sdk::AD_State;
-using davazi::sdk::AdjustEventName;
-using davazi::sdk::AdjustHelper;
 using davazi::sdk::AdsHelper;
 using host::Engine;
 using host::app::ScriptedNetwork;
@@ -44,11 +42,6 @@ bool hasEvent(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::vector<AdjustEventName> adjustNames() {
-    std::vector<AdjustEventName> out;
-    for (const auto& e : AdjustHelper::loggedEvents) out.push_back(e.name);
-    return out;
-}
 
 class AdsHelperGiftTest : public EngineTest {
 protected:
@@ -97,7 +90,7 @@ TEST_F(AdsHelperGiftTest, ShowRelaysStatesCountsAndLogsOnce) {
     EXPECT_EQ(PlayerPrefs::GetInt("mem_ads_count_showGift", -1), 199);
     EXPECT_EQ(hub->countGiftShowOfDay, 199);
     EXPECT_EQ(PlayerPrefs::GetInt("mem_count_to_show", 0), 1);
-    EXPECT_EQ(adjustNames(), (std::vector<AdjustEventName>{AdjustEventName::AdsGift, AdjustEventName::AdsTotal}));
+    EXPECT_EQ(host::sim::Adjust::eventNames(), (std::vector<std::string>{"AdsGift", "AdsTotal"}));
     ASSERT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
     EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].typeLog, Myapi::AdsTypeLog::Reward);
     EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].where, kPl);
@@ -200,7 +193,7 @@ TEST_F(AdsHelperGiftTest, GatesAnswerTheirCodes) {
         EXPECT_EQ(loads(3) + loads(6) > 0, c.loads);
         EXPECT_TRUE(showEvents().empty());
         EXPECT_EQ(PlayerPrefs::GetInt("count_gift_4_point", 0), 0);
-        EXPECT_TRUE(AdjustHelper::loggedEvents.empty());
+        EXPECT_TRUE(host::sim::Adjust::events().empty());
         Engine::runFor(2.0);
         EXPECT_EQ(rec.str(), c.states);
     }
@@ -336,7 +329,7 @@ TEST_F(AdsHelperGiftTest, EveryShowRefusedRunsTheNothingShownPath) {
     EXPECT_EQ(PlayerPrefs::GetInt("count_gift_4_point", 0), 0);
     EXPECT_EQ(showEvents(), std::vector<std::string>{"show_ads_reward_call"});
     EXPECT_TRUE(Myapi::LogEventApi::recordedAds.empty());
-    EXPECT_TRUE(AdjustHelper::loggedEvents.empty());
+    EXPECT_TRUE(host::sim::Adjust::events().empty());
     EXPECT_FALSE(hub->_cbGiftShow);
     EXPECT_GT(loads(3), 0);  // counted as not loaded: asked to load, and a waterfall started
     Engine::runFor(5.0);

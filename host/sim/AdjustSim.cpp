@@ -1,0 +1,45 @@
+// Stand-in of the second attribution service: records, sends nothing.
+#include "host/sim/AdjustSim.h"
+
+#include <mutex>
+
+#include "host/sim/RecentRecords.h"
+#include "platform/ProcessState.h"
+
+namespace host::sim {
+namespace {
+
+std::mutex gMutex;
+RecentRecords<AdjustEvent>& records() {
+    static RecentRecords<AdjustEvent> r;
+    return r;
+}
+
+}  // namespace
+
+std::vector<AdjustEvent> Adjust::events() {
+    std::lock_guard<std::mutex> g(gMutex);
+    return records().snapshot();
+}
+
+std::vector<std::string> Adjust::eventNames() {
+    std::vector<std::string> out;
+    for (const AdjustEvent& e : events()) out.push_back(e.name);
+    return out;
+}
+
+TANDREL_PROCESS_RESET(resetAdjustSim) {
+    std::lock_guard<std::mutex> g(gMutex);
+    records().clear();
+}
+
+}  // namespace host::sim
+
+namespace platform::adjust {
+
+void Adjust::trackEvent(const std::string& eventName, const std::map<std::string, std::string>& parameters) {
+    std::lock_guard<std::mutex> g(host::sim::gMutex);
+    host::sim::records().push_back({eventName, parameters});
+}
+
+}  // namespace platform::adjust
