@@ -25,11 +25,13 @@
 
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "platform/world/Transform.h"
 
 namespace platform {
 
 class GameObject;
 class Component;
+class CloneMap;
 
 // A weak reference to a scene object or component that knows when it is gone.
 template <typename T>
@@ -63,12 +65,6 @@ private:
     std::weak_ptr<T> p_;
 };
 
-struct Transform {
-    Vector3 localPosition;
-    Vector3 localEulerAngles;
-    Vector3 localScale{1, 1, 1};
-};
-
 // Physics and input payloads the hooks receive.
 struct Collider {
     Handle<GameObject> gameObject;
@@ -87,9 +83,17 @@ struct PointerEventData {
 class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // The copy hook of Instantiate: a new, unattached component with this one's
+    // fields, or nullptr when the type cannot be copied (the copy of its object
+    // then goes without it). Copyable<> below implements it for a type.
+    virtual std::shared_ptr<Component> clone() const { return nullptr; }
+    // Called on every copy once the whole tree is copied (before any hook of
+    // the copies): points the copy's references into the copied tree at the
+    // copies (see CloneMap::remap). References outside the tree stay.
+    virtual void remapReferences(const CloneMap& map) {}
 
     // Lifecycle hooks, called by the frame loop.
     virtual void Awake() {}
@@ -165,6 +169,13 @@ public:
     };
     State& state() { return state_; }
 
+protected:
+    // A copy takes the fields and the enabled flag, none of the scene
+    // bookkeeping: no owner, no hooks run yet, no routines, delayed calls or
+    // registered names (a copy registers its own, as its constructor or Awake
+    // does).
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+
 private:
     friend class GameObject;
     friend struct SceneAccess;
@@ -185,8 +196,19 @@ public:
     static void Destroy(GameObject* obj);
     static void Destroy(Component* c);
     static void DontDestroyOnLoad(GameObject* obj) {}
+    // Copies `original`, its children and every component that can copy itself
+    // (Component::clone; any other is left out with a log line) as the last
+    // child of `parent` (nullptr: the end of the scene). The copy is named after
+    // the original with "(Clone)" and keeps its local values, tags, layers and
+    // active flags; references inside the copied tree are remapped to the copies.
+    // Created and enabled at once (when active), started before its first
+    // update. nullptr (logged) for a missing or destroyed original.
+    static GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+    // The same, then placed at `position` and `rotation` in the world.
+    static GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                   GameObject* parent = nullptr);
 
-    explicit GameObject(std::string name) : name_(std::move(name)) {}
+    explicit GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -200,9 +222,12 @@ public:
     void SetActive(bool active);
     bool isDestroyed() const { return destroyed_; }
     Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
+    // Moves the object under `parent` (nullptr: to the root), keeping its local
+    // values (Transform::SetParent can keep the world values instead).
     void setParent(GameObject* parent);
     GameObject* findChild(const std::string& name) const;  // direct or deeper, first match
 
@@ -237,6 +262,8 @@ public:
 
 private:
     void attach(std::shared_ptr<Component> c);
+    // Instantiate's copy, its root left inactive.
+    static GameObject* copyTree(const GameObject* original, GameObject* parent);
     friend struct SceneAccess;
     std::string name_;
     bool active_ = true;
@@ -245,6 +272,51 @@ private:
     std::vector<GameObject*> children_;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+};
+
+// What Instantiate copied: each original object and component to its copy.
+class CloneMap {
+public:
+    // The copy of `original`, or nullptr when it lies outside the copied tree.
+    GameObject* copyOf(const GameObject* original) const {
+        auto it = objects_.find(original);
+        return it == objects_.end() ? nullptr : it->second;
+    }
+    Component* copyOf(const Component* original) const {
+        auto it = components_.find(original);
+        return it == components_.end() ? nullptr : it->second;
+    }
+    // A handle to the copy when `h` points into the copied tree; `h` otherwise.
+    template <typename T>
+    Handle<T> remap(const Handle<T>& h) const {
+        T* target = h.get();
+        if (!target) return h;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            GameObject* copy = copyOf(static_cast<const GameObject*>(target));
+            return copy ? copy->handle() : h;
+        } else {
+            Component* copy = copyOf(static_cast<const Component*>(target));
+            return copy ? copy->handle<T>() : h;
+        }
+    }
+
+private:
+    friend class GameObject;
+    std::unordered_map<const GameObject*, GameObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
+};
+
+// Gives a component type its copy hook through its copy constructor:
+//   struct Mover : platform::Copyable<Mover> { float speed = 1; };
+// A type whose fields refer into its own object tree also overrides
+// remapReferences.
+template <typename Derived, typename Base = Component>
+class Copyable : public Base {
+public:
+    using Base::Base;
+    std::shared_ptr<Component> clone() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
 };
 
 // Queries over the whole scene.

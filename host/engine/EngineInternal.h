@@ -82,6 +82,12 @@ void clockReset(std::int64_t utcMillis, std::int32_t offsetMinutes);
 void clockAdvanceFrame(float dt);
 // Only the wall clocks advance (background).
 void clockAdvanceWall(double seconds);
+// The fixed steps due after this frame's advance, at most `cap` (time beyond the
+// cap is dropped). Each step: clockBeginFixedStep, the step's work; then
+// clockEndFixedSteps.
+int clockFixedStepsDue(int cap);
+void clockBeginFixedStep();
+void clockEndFixedSteps();
 
 // --- Log (Log.cpp) ---
 void logReset(bool echo);

@@ -280,11 +280,86 @@ void GameObject::setParent(GameObject* parent) {
     detach(*this);
     parent_ = parent;
     (parent ? parent->children_ : g.roots).push_back(this);
+    transform_.markDirty();
     if (parent && parent->isDestroyed()) {
         Destroy(this);
         return;
     }
     applyActivation(*this, before);
+}
+
+GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent) {
+    if (!original || original->isDestroyed() || !g.owned.count(original)) {
+        Debug::LogError("Instantiate: the original is missing or destroyed");
+        return nullptr;
+    }
+    // The original tree, taken before anything is made (the copy may go below it).
+    struct Item {
+        const GameObject* src;
+        int parentIndex;
+    };
+    std::vector<Item> items{{original, -1}};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (auto* ch : items[i].src->children_)
+            if (!ch->isDestroyed()) items.push_back({ch, int(i)});
+
+    CloneMap map;
+    std::vector<GameObject*> copies;
+    copies.reserve(items.size());
+    for (const auto& it : items) {
+        const GameObject& src = *it.src;
+        GameObject* dst = Create(it.parentIndex < 0 ? src.name_ + "(Clone)" : src.name_,
+                                 it.parentIndex < 0 ? parent : copies[std::size_t(it.parentIndex)]);
+        // The root stays inactive while the tree is filled, so nothing is created early.
+        dst->active_ = it.parentIndex < 0 ? false : src.active_;
+        dst->tag = src.tag;
+        dst->layer = src.layer;
+        Transform& t = dst->transform_;
+        t.localPosition_ = src.transform_.localPosition_;
+        t.localRotation_ = src.transform_.localRotation_;
+        t.localEuler_ = src.transform_.localEuler_;
+        t.eulerSet_ = src.transform_.eulerSet_;
+        t.localScale_ = src.transform_.localScale_;
+        t.dirty_ = false;
+        t.markDirty();
+        map.objects_.emplace(&src, dst);
+        copies.push_back(dst);
+    }
+    std::vector<std::shared_ptr<Component>> made;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (auto& c : items[i].src->components_) {
+            if (c->isDestroyed()) continue;
+            std::shared_ptr<Component> copy;
+            host::engine::guarded([&] { copy = c->clone(); });
+            if (!copy) {
+                Debug::LogError(fmt::format("Instantiate: {} on '{}' cannot be copied; the copy goes without it",
+                                            host::engine::typeName(typeid(*c)), items[i].src->name_));
+                continue;
+            }
+            map.components_.emplace(c.get(), copy.get());
+            made.push_back(copy);
+            copies[i]->attach(std::move(copy));
+        }
+    }
+    for (auto& c : made) host::engine::guarded([&] { c->remapReferences(map); });
+    return copies.front();
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
+    GameObject* copy = copyTree(original, parent);
+    if (copy && original->active_ && !copy->isDestroyed()) copy->SetActive(true);
+    return copy;
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                    GameObject* parent) {
+    GameObject* copy = copyTree(original, parent);
+    if (!copy) return nullptr;
+    // Placed before it becomes active, so its first hooks see where it is.
+    copy->transform_.setPosition(position);
+    copy->transform_.setRotation(rotation);
+    if (original->active_ && !copy->isDestroyed()) copy->SetActive(true);
+    return copy;
 }
 
 GameObject* GameObject::findChild(const std::string& name) const {
