@@ -16,9 +16,11 @@
 //
 // Exceptions leaving a hook, update, routine step, delayed call or message are
 // logged at that call and the frame goes on.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -181,6 +183,13 @@ private:
     friend struct SceneAccess;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    // The per-frame hooks this type overrides (detail::hookMask), and the frame
+    // lists it is on now.
+    std::uint8_t hooks_ = 0;
+    std::uint8_t listed_ = 0;
+    // Its place in the scene's index of components by type.
+    std::uint32_t typeBucket_ = UINT32_MAX;
+    std::uint32_t typeSlot_ = 0;
     State state_;
     std::unordered_map<std::string, std::function<void()>> methods_;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
@@ -214,11 +223,13 @@ public:
     ~GameObject();
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     std::string tag;
     int layer = 0;
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent, and not destroyed (kept up to date on
+    // activation, re-parenting and destroy).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool isDestroyed() const { return destroyed_; }
     Transform& transform() { return transform_; }
@@ -234,12 +245,7 @@ public:
     Handle<GameObject> handle() { return Handle<GameObject>(weak_from_this()); }
 
     template <typename T, typename... A>
-    T* AddComponent(A&&... args) {
-        auto c = std::make_shared<T>(std::forward<A>(args)...);
-        T* raw = c.get();
-        attach(std::move(c));
-        return raw;
-    }
+    T* AddComponent(A&&... args);
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
@@ -267,12 +273,47 @@ private:
     friend struct SceneAccess;
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
+    int depth_ = 0;               // parents above it
+    std::uint32_t siblingIndex_ = 0;  // place among its parent's children (or the roots)
     std::vector<GameObject*> children_;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
 };
+
+namespace detail {
+// The per-frame hooks, each with a list of the components due to receive it.
+enum HookBit : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kHookGUI = 8 };
+// The per-frame hooks that `T` (or a base between it and Component) overrides:
+// `&T::Update` names Component's own function only when nothing overrides it.
+template <typename T>
+constexpr std::uint8_t hookMask() {
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kHookGUI;
+    return m;
+}
+void setHooks(Component& c, std::uint8_t mask);
+
+// Typed queries over the scene's index of components by type. `test` tells
+// whether a component converts to the type asked for.
+using TypeTest = bool (*)(const Component*);
+Component* findFirstOfType(const std::type_info& query, TypeTest test);
+std::vector<Component*> findAllOfType(const std::type_info& query, TypeTest test);
+}  // namespace detail
+
+template <typename T, typename... A>
+T* GameObject::AddComponent(A&&... args) {
+    auto c = std::make_shared<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    detail::setHooks(*raw, detail::hookMask<T>());
+    attach(std::move(c));
+    return raw;
+}
 
 // What Instantiate copied: each original object and component to its copy.
 class CloneMap {
@@ -323,22 +364,24 @@ public:
 struct Scene {
     // Live objects in scene order (roots and children, depth first).
     static std::vector<GameObject*> objects();
+    // The first live component of type T on an active object, in scene order
+    // (objects, then components in the order added), or nullptr.
     template <typename T>
     static T* FindObjectOfType() {
-        for (auto* o : objects())
-            if (o->activeInHierarchy())
-                if (auto* p = o->GetComponent<T>()) return p;
-        return nullptr;
+        return dynamic_cast<T*>(detail::findFirstOfType(typeid(T), &isA<T>));
     }
+    // All of them, in that order.
     template <typename T>
     static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
-        for (auto* o : objects())
-            if (o->activeInHierarchy())
-                for (auto& c : o->components())
-                    if (!c->isDestroyed())
-                        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        for (auto* c : detail::findAllOfType(typeid(T), &isA<T>)) out.push_back(dynamic_cast<T*>(c));
         return out;
+    }
+
+private:
+    template <typename T>
+    static bool isA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
     }
 };
 
