@@ -70,7 +70,8 @@ public:
     // Extra per-frame steps of the host (web requests, tweens): called at their
     // place in the frame order, in the order added. They belong to the host, not
     // to a run: reset() keeps them. Returns an id for removeFrameStep.
-    enum class Phase { WebRequests, Tweens };
+    // FixedStep runs after the fixed updates of each fixed step (physics).
+    enum class Phase { WebRequests, Tweens, FixedStep };
     static int addFrameStep(Phase phase, std::function<void()> fn);
     static void removeFrameStep(int id);
 };

@@ -39,13 +39,13 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 p) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 p) const {
     const Vector3 v = ScreenToViewportPoint(p);
-    const Vector3& at = const_cast<Camera*>(this)->transform().localPosition;
+    const Vector3 at = transform().localPosition();
     const float halfH = orthographicSize, halfW = orthographicSize * aspect();
     return {at.x + (v.x * 2 - 1) * halfW, at.y + (v.y * 2 - 1) * halfH, p.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
-    const Vector3& at = const_cast<Camera*>(this)->transform().localPosition;
+    const Vector3 at = transform().localPosition();
     const float halfH = orthographicSize, halfW = orthographicSize * aspect();
     const Vector3 v{halfW != 0 ? ((p.x - at.x) / halfW + 1) / 2 : 0, halfH != 0 ? ((p.y - at.y) / halfH + 1) / 2 : 0,
                     p.z};

@@ -16,20 +16,24 @@
 //
 // Exceptions leaving a hook, update, routine step, delayed call or message are
 // logged at that call and the frame goes on.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "platform/world/Transform.h"
 
 namespace platform {
 
 class GameObject;
 class Component;
+class CloneMap;
 
 // A weak reference to a scene object or component that knows when it is gone.
 template <typename T>
@@ -63,12 +67,6 @@ private:
     std::weak_ptr<T> p_;
 };
 
-struct Transform {
-    Vector3 localPosition;
-    Vector3 localEulerAngles;
-    Vector3 localScale{1, 1, 1};
-};
-
 // Physics and input payloads the hooks receive.
 struct Collider {
     Handle<GameObject> gameObject;
@@ -87,9 +85,17 @@ struct PointerEventData {
 class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+
+    // The copy hook of Instantiate: a new, unattached component with this one's
+    // fields, or nullptr when the type cannot be copied (the copy of its object
+    // then goes without it). Copyable<> below implements it for a type.
+    virtual std::shared_ptr<Component> clone() const { return nullptr; }
+    // Called on every copy once the whole tree is copied (before any hook of
+    // the copies): points the copy's references into the copied tree at the
+    // copies (see CloneMap::remap). References outside the tree stay.
+    virtual void remapReferences(const CloneMap& map) {}
 
     // Lifecycle hooks, called by the frame loop.
     virtual void Awake() {}
@@ -165,11 +171,25 @@ public:
     };
     State& state() { return state_; }
 
+protected:
+    // A copy takes the fields and the enabled flag, none of the scene
+    // bookkeeping: no owner, no hooks run yet, no routines, delayed calls or
+    // registered names (a copy registers its own, as its constructor or Awake
+    // does).
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+
 private:
     friend class GameObject;
     friend struct SceneAccess;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    // The per-frame hooks this type overrides (detail::hookMask), and the frame
+    // lists it is on now.
+    std::uint8_t hooks_ = 0;
+    std::uint8_t listed_ = 0;
+    // Its place in the scene's index of components by type.
+    std::uint32_t typeBucket_ = UINT32_MAX;
+    std::uint32_t typeSlot_ = 0;
     State state_;
     std::unordered_map<std::string, std::function<void()>> methods_;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
@@ -185,36 +205,47 @@ public:
     static void Destroy(GameObject* obj);
     static void Destroy(Component* c);
     static void DontDestroyOnLoad(GameObject* obj) {}
+    // Copies `original`, its children and every component that can copy itself
+    // (Component::clone; any other is left out with a log line) as the last
+    // child of `parent` (nullptr: the end of the scene). The copy is named after
+    // the original with "(Clone)" and keeps its local values, tags, layers and
+    // active flags; references inside the copied tree are remapped to the copies.
+    // Created and enabled at once (when active), started before its first
+    // update. nullptr (logged) for a missing or destroyed original.
+    static GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+    // The same, then placed at `position` and `rotation` in the world.
+    static GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                   GameObject* parent = nullptr);
 
-    explicit GameObject(std::string name) : name_(std::move(name)) {}
+    explicit GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     std::string tag;
     int layer = 0;
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent, and not destroyed (kept up to date on
+    // activation, re-parenting and destroy).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool isDestroyed() const { return destroyed_; }
     Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
+    // Moves the object under `parent` (nullptr: to the root), keeping its local
+    // values (Transform::SetParent can keep the world values instead).
     void setParent(GameObject* parent);
     GameObject* findChild(const std::string& name) const;  // direct or deeper, first match
 
     Handle<GameObject> handle() { return Handle<GameObject>(weak_from_this()); }
 
     template <typename T, typename... A>
-    T* AddComponent(A&&... args) {
-        auto c = std::make_shared<T>(std::forward<A>(args)...);
-        T* raw = c.get();
-        attach(std::move(c));
-        return raw;
-    }
+    T* AddComponent(A&&... args);
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
@@ -237,36 +268,120 @@ public:
 
 private:
     void attach(std::shared_ptr<Component> c);
+    // Instantiate's copy, its root left inactive.
+    static GameObject* copyTree(const GameObject* original, GameObject* parent);
     friend struct SceneAccess;
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
+    int depth_ = 0;               // parents above it
+    std::uint32_t siblingIndex_ = 0;  // place among its parent's children (or the roots)
     std::vector<GameObject*> children_;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+};
+
+namespace detail {
+// The per-frame hooks, each with a list of the components due to receive it.
+enum HookBit : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kHookGUI = 8 };
+// The per-frame hooks that `T` (or a base between it and Component) overrides:
+// `&T::Update` names Component's own function only when nothing overrides it.
+template <typename T>
+constexpr std::uint8_t hookMask() {
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kHookGUI;
+    return m;
+}
+void setHooks(Component& c, std::uint8_t mask);
+
+// Typed queries over the scene's index of components by type. `test` tells
+// whether a component converts to the type asked for.
+using TypeTest = bool (*)(const Component*);
+Component* findFirstOfType(const std::type_info& query, TypeTest test);
+std::vector<Component*> findAllOfType(const std::type_info& query, TypeTest test);
+}  // namespace detail
+
+template <typename T, typename... A>
+T* GameObject::AddComponent(A&&... args) {
+    auto c = std::make_shared<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    detail::setHooks(*raw, detail::hookMask<T>());
+    attach(std::move(c));
+    return raw;
+}
+
+// What Instantiate copied: each original object and component to its copy.
+class CloneMap {
+public:
+    // The copy of `original`, or nullptr when it lies outside the copied tree.
+    GameObject* copyOf(const GameObject* original) const {
+        auto it = objects_.find(original);
+        return it == objects_.end() ? nullptr : it->second;
+    }
+    Component* copyOf(const Component* original) const {
+        auto it = components_.find(original);
+        return it == components_.end() ? nullptr : it->second;
+    }
+    // A handle to the copy when `h` points into the copied tree; `h` otherwise.
+    template <typename T>
+    Handle<T> remap(const Handle<T>& h) const {
+        T* target = h.get();
+        if (!target) return h;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            GameObject* copy = copyOf(static_cast<const GameObject*>(target));
+            return copy ? copy->handle() : h;
+        } else {
+            Component* copy = copyOf(static_cast<const Component*>(target));
+            return copy ? copy->handle<T>() : h;
+        }
+    }
+
+private:
+    friend class GameObject;
+    std::unordered_map<const GameObject*, GameObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
+};
+
+// Gives a component type its copy hook through its copy constructor:
+//   struct Mover : platform::Copyable<Mover> { float speed = 1; };
+// A type whose fields refer into its own object tree also overrides
+// remapReferences.
+template <typename Derived, typename Base = Component>
+class Copyable : public Base {
+public:
+    using Base::Base;
+    std::shared_ptr<Component> clone() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
 };
 
 // Queries over the whole scene.
 struct Scene {
     // Live objects in scene order (roots and children, depth first).
     static std::vector<GameObject*> objects();
+    // The first live component of type T on an active object, in scene order
+    // (objects, then components in the order added), or nullptr.
     template <typename T>
     static T* FindObjectOfType() {
-        for (auto* o : objects())
-            if (o->activeInHierarchy())
-                if (auto* p = o->GetComponent<T>()) return p;
-        return nullptr;
+        return dynamic_cast<T*>(detail::findFirstOfType(typeid(T), &isA<T>));
     }
+    // All of them, in that order.
     template <typename T>
     static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
-        for (auto* o : objects())
-            if (o->activeInHierarchy())
-                for (auto& c : o->components())
-                    if (!c->isDestroyed())
-                        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        for (auto* c : detail::findAllOfType(typeid(T), &isA<T>)) out.push_back(dynamic_cast<T*>(c));
         return out;
+    }
+
+private:
+    template <typename T>
+    static bool isA(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
     }
 };
 

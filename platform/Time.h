@@ -19,10 +19,16 @@ struct Time {
     // and unscaled, with the step of the current frame.
     static double time();
     static double unscaledTime();
+    // The frame's step; inside a fixed update, the fixed step.
     static float deltaTime();
     static float unscaledDeltaTime();
     static float timeScale();
     static void setTimeScale(float scale);
+    // Fixed updates (and physics) run in steps of fixedDeltaTime() seconds of
+    // scaled time: each frame runs as many as fell due, none while time stands
+    // still. fixedTime() is the scaled time of the latest fixed step.
+    static float fixedDeltaTime();
+    static double fixedTime();
     // Frames run so far (0 before the first frame).
     static std::int64_t frameCount();
 };

@@ -171,8 +171,8 @@ void SDKManager::showSplashBar() {
     const float time = float(PlayerPrefs::GetInt("time_splash_scr", 5));
     platform::GameObject* bar = platform::Resources::Instantiate("Popup/PopupSplashLoading", CanvasLoading.get());
     if (bar == nullptr) return;
-    bar->transform().localPosition = {};
-    bar->transform().localEulerAngles = {};
+    bar->transform().setLocalPosition({});
+    bar->transform().setLocalEulerAngles({});
     auto* ctr = bar->GetComponent<SplashLoadingCtr>();
     if (ctr == nullptr) {
         Debug::LogError("mysdk: sdkmanager splash bar resource has no SplashLoadingCtr");

@@ -37,8 +37,8 @@ GameObject* makePopup(const std::string& path, GameObject* parent) {
         Debug::LogError("mysdk: sdkmanager cannot load popup " + path);
         return nullptr;
     }
-    o->transform().localPosition = {};
-    o->transform().localEulerAngles = {};
+    o->transform().setLocalPosition({});
+    o->transform().setLocalEulerAngles({});
     return o;
 }
 
@@ -59,13 +59,13 @@ T* makePopupWith(const std::string& path, GameObject* parent, const char* typeNa
 // On a tablet-shaped screen the popup's first child is drawn at 0.9.
 void fitTablet(GameObject& popup) {
     if (!davazi::sdk::SdkUtil::isiPad() || popup.children().empty()) return;
-    popup.children()[0]->transform().localScale = {0.9f, 0.9f, 0.9f};
+    popup.children()[0]->transform().setLocalScale({0.9f, 0.9f, 0.9f});
 }
 
 // Covers the parent: anchors (0, 0)-(1, 1), no size difference, no offset.
 void stretch(GameObject& popup) {
     if (auto* rt = popup.GetComponent<platform::ui::RectTransform>()) rt->stretch();
-    popup.transform().localPosition = {};
+    popup.transform().setLocalPosition({});
 }
 
 }  // namespace

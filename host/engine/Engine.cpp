@@ -23,6 +23,10 @@ namespace host {
 namespace {
 
 Settings g_settings;
+// At most this many fixed steps in one frame (0.2 s of scaled time): after a
+// long frame, or at a large time scale, the rest of the time is dropped from the
+// fixed steps instead of making the next frames longer still.
+constexpr int kMaxFixedStepsPerFrame = 10;
 std::atomic<bool> g_quitRequested{false};
 std::atomic<bool> g_quitting{false};
 bool g_busy = false;  // inside step, background, quit or reset
@@ -113,8 +117,15 @@ void Engine::step(float dt) {
     engine::clockAdvanceFrame(dt);
     // 4. Creation (first frame) and starts.
     engine::runCreationsAndStarts();
-    // 5. Fixed updates (once per frame while game time moves), updates.
-    if (platform::Time::deltaTime() > 0) engine::runFixedUpdates();
+    // 5. Fixed steps (fixed updates, then the fixed-step work such as physics)
+    // as many as fell due, then updates.
+    const int fixedSteps = engine::clockFixedStepsDue(kMaxFixedStepsPerFrame);
+    for (int i = 0; i < fixedSteps; ++i) {
+        engine::clockBeginFixedStep();
+        engine::runFixedUpdates();
+        runPhase(Phase::FixedStep);
+    }
+    engine::clockEndFixedSteps();
     engine::runUpdates();
     // 6. Web requests.
     runPhase(Phase::WebRequests);

@@ -19,6 +19,17 @@ struct SceneAccess {
     static GameObject*& parent(GameObject& o) { return o.parent_; }
     static std::vector<GameObject*>& children(GameObject& o) { return o.children_; }
     static std::vector<std::shared_ptr<Component>>& components(GameObject& o) { return o.components_; }
+    static const std::vector<std::shared_ptr<Component>>& components(const GameObject& o) { return o.components_; }
+    // The frame lists' and indexes' bookkeeping (const or not).
+    template <class C> static auto& hooks(C& c) { return c.hooks_; }
+    template <class C> static auto& listed(C& c) { return c.listed_; }
+    template <class C> static auto& typeBucket(C& c) { return c.typeBucket_; }
+    template <class C> static auto& typeSlot(C& c) { return c.typeSlot_; }
+    template <class C> static auto& ownerOf(C& c) { return c.owner_; }
+    template <class O> static auto& cachedActive(O& o) { return o.activeInHierarchy_; }
+    template <class O> static auto& depth(O& o) { return o.depth_; }
+    template <class O> static auto& siblingIndex(O& o) { return o.siblingIndex_; }
+    template <class O> static auto& parentOf(O& o) { return o.parent_; }
 };
 
 }  // namespace platform
@@ -62,6 +73,10 @@ void runLateUpdates();
 void runGuiHooks();
 // Step 13: removes what was destroyed, with its disable and destroy hooks.
 void runDeferredDestroys();
+// The root objects in scene order (destroyed ones included until removed).
+const std::vector<platform::GameObject*>& sceneRoots();
+// Moves a child object to `index` among its siblings (clamped).
+void moveToSiblingIndex(platform::GameObject& obj, int index);
 // Every created, live component on an active object, in scene order.
 std::vector<platform::Component*> liveComponents();
 // Drops the whole scene. With `hooks`, enabled components are disabled and
@@ -82,6 +97,12 @@ void clockReset(std::int64_t utcMillis, std::int32_t offsetMinutes);
 void clockAdvanceFrame(float dt);
 // Only the wall clocks advance (background).
 void clockAdvanceWall(double seconds);
+// The fixed steps due after this frame's advance, at most `cap` (time beyond the
+// cap is dropped). Each step: clockBeginFixedStep, the step's work; then
+// clockEndFixedSteps.
+int clockFixedStepsDue(int cap);
+void clockBeginFixedStep();
+void clockEndFixedSteps();
 
 // --- Log (Log.cpp) ---
 void logReset(bool echo);

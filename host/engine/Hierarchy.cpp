@@ -15,9 +15,10 @@ int siblingIndex(const GameObject& obj) {
         auto it = std::find(kids.begin(), kids.end(), &obj);
         return it == kids.end() ? -1 : int(it - kids.begin());
     }
+    // Among the live roots.
     int i = 0;
-    for (auto* o : Scene::objects()) {
-        if (o->parent()) continue;
+    for (auto* o : host::engine::sceneRoots()) {
+        if (o->isDestroyed()) continue;
         if (o == &obj) return i;
         ++i;
     }
@@ -25,17 +26,11 @@ int siblingIndex(const GameObject& obj) {
 }
 
 void setSiblingIndex(GameObject& obj, int index) {
-    auto* p = obj.parent();
-    if (!p) {
+    if (!obj.parent()) {
         Debug::LogWarning(fmt::format("setSiblingIndex: '{}' is a root object; left in place", obj.name()));
         return;
     }
-    auto& kids = SceneAccess::children(*p);
-    auto it = std::find(kids.begin(), kids.end(), &obj);
-    if (it == kids.end()) return;
-    kids.erase(it);
-    index = std::clamp(index, 0, int(kids.size()));
-    kids.insert(kids.begin() + index, &obj);
+    host::engine::moveToSiblingIndex(obj, index);
 }
 
 }  // namespace platform::ui

@@ -4,13 +4,25 @@
 // Ownership: the scene keeps every object alive through `g.owned`; an object
 // owns its components. Nothing is freed during a frame except in the deferred
 // destroy step (and at quit / reset), so the frame loop walks raw pointers taken
-// from snapshots and checks each one is still live before calling it.
+// from snapshots and checks each one is still due before calling it.
+//
+// The frame costs what is due, not what exists:
+// - each per-frame hook (update, late update, fixed update, interface) has a
+//   list of the components due to receive it (started, enabled, on an active
+//   object, overriding the hook), kept in scene order. A component joins or
+//   leaves a list when one of those facts changes; a move in the tree (new
+//   parent, new sibling index) takes its subtree out and puts it back in order;
+// - scene order is compared through each object's depth and sibling index, so
+//   no list is ever rebuilt by walking the scene;
+// - objects are indexed by name and components by their type, so Find and the
+//   typed queries look only at candidates.
 #include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <typeindex>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -24,8 +36,25 @@ namespace {
 
 using A = SceneAccess;
 
+// The components due to receive one per-frame hook, in scene order.
+struct HookList {
+    std::uint8_t bit;
+    std::vector<Component*> items;
+};
+
+// The live components of one dynamic type (in no order).
+struct TypeBucket {
+    const std::type_info* type;
+    std::vector<Component*> items;
+};
+
 struct SceneState {
     std::vector<GameObject*> roots;
+    HookList hooks[4] = {{detail::kHookUpdate, {}},
+                         {detail::kHookLateUpdate, {}},
+                         {detail::kHookFixedUpdate, {}},
+                         {detail::kHookGUI, {}}};
+    std::unordered_map<std::string, std::vector<GameObject*>> byName;
     std::unordered_map<const GameObject*, std::shared_ptr<GameObject>> owned;
     // Components enabled but not started yet, in the order they were enabled.
     std::vector<std::weak_ptr<Component>> pendingStart;
@@ -36,6 +65,12 @@ struct SceneState {
 };
 SceneState g;
 
+// Types seen so far; kept across resets (what a type converts to never changes).
+std::vector<TypeBucket> g_types;
+std::unordered_map<std::type_index, std::uint32_t> g_typeIndex;
+// Per queried type: whether each bucket's type converts to it (-1: not known yet).
+std::unordered_map<std::type_index, std::vector<std::int8_t>> g_typeVerdicts;
+
 struct Message {
     std::string object, method, arg;
 };
@@ -44,6 +79,149 @@ std::deque<Message> g_inbox;
 
 Transform g_placeholderTransform;
 const std::string g_emptyName;
+
+// --- Scene order ---
+
+std::vector<GameObject*>& siblingsOf(GameObject& o) { return A::parent(o) ? A::children(*A::parent(o)) : g.roots; }
+
+void renumber(std::vector<GameObject*>& list, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i) A::siblingIndex(*list[i]) = std::uint32_t(i);
+}
+
+// Whether `a` comes before `b` in scene order (depth first, parents first).
+bool objectBefore(const GameObject* a, const GameObject* b) {
+    if (a == b) return false;
+    int da = A::depth(*a), db = A::depth(*b);
+    for (; da > db; --da) {
+        a = A::parentOf(*a);
+        if (a == b) return false;  // b lies above a
+    }
+    for (; db > da; --db) {
+        b = A::parentOf(*b);
+        if (b == a) return true;  // a lies above b
+    }
+    while (A::parentOf(*a) != A::parentOf(*b)) {
+        a = A::parentOf(*a);
+        b = A::parentOf(*b);
+    }
+    return A::siblingIndex(*a) < A::siblingIndex(*b);
+}
+
+std::size_t componentIndex(const Component& c) {
+    const auto& list = A::components(*A::ownerOf(c));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return i;
+    return list.size();
+}
+
+bool componentBefore(const Component* a, const Component* b) {
+    if (A::ownerOf(*a) == A::ownerOf(*b)) return componentIndex(*a) < componentIndex(*b);
+    return objectBefore(A::ownerOf(*a), A::ownerOf(*b));
+}
+
+// --- Frame lists ---
+
+std::uint8_t dueHooks(const Component& c) {
+    const auto& st = const_cast<Component&>(c).state();
+    if (!A::hooks(c) || !st.started || !c.enabled() || st.destroyed || st.removed || !A::ownerOf(c) ||
+        !A::cachedActive(*A::ownerOf(c)))
+        return 0;
+    return A::hooks(c);
+}
+
+void listInsert(HookList& list, Component* c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c, componentBefore);
+    list.items.insert(it, c);
+}
+
+void listErase(HookList& list, Component* c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c, componentBefore);
+    if (it == list.items.end() || *it != c) it = std::find(list.items.begin(), list.items.end(), c);
+    if (it != list.items.end()) list.items.erase(it);
+}
+
+// Puts `c` on the lists of the hooks now due to it and takes it off the others.
+void relist(Component& c, bool force_off = false) {
+    const std::uint8_t want = force_off ? 0 : dueHooks(c);
+    if (want == A::listed(c)) return;
+    for (auto& list : g.hooks) {
+        const bool on = A::listed(c) & list.bit, due = want & list.bit;
+        if (on && !due) listErase(list, &c);
+        if (!on && due) listInsert(list, &c);
+    }
+    A::listed(c) = want;
+}
+
+void relistSubtree(GameObject& o, bool off = false) {
+    for (auto& c : A::components(o)) relist(*c, off);
+    for (auto* ch : A::children(o)) relistSubtree(*ch, off);
+}
+
+// Recomputes the cached activity of `o` and below; true when it changed.
+bool refreshActivity(GameObject& o) {
+    const GameObject* p = A::parent(o);
+    const bool now = (!p || A::cachedActive(*p)) && A::activeFlag(o) && !A::destroyedFlag(o);
+    if (now == A::cachedActive(o)) return false;
+    A::cachedActive(o) = now;
+    for (auto* ch : A::children(o)) refreshActivity(*ch);
+    return true;
+}
+
+void refreshDepth(GameObject& o) {
+    A::depth(o) = A::parent(o) ? A::depth(*A::parent(o)) + 1 : 0;
+    for (auto* ch : A::children(o)) refreshDepth(*ch);
+}
+
+// --- Indexes ---
+
+void indexName(GameObject& o) { g.byName[o.name()].push_back(&o); }
+
+void unindexName(GameObject& o) {
+    auto it = g.byName.find(o.name());
+    if (it == g.byName.end()) return;
+    std::erase(it->second, &o);
+    if (it->second.empty()) g.byName.erase(it);
+}
+
+void indexType(Component& c) {
+    const std::type_index t(typeid(c));
+    auto it = g_typeIndex.find(t);
+    if (it == g_typeIndex.end()) {
+        it = g_typeIndex.emplace(t, std::uint32_t(g_types.size())).first;
+        g_types.push_back({&typeid(c), {}});
+    }
+    auto& bucket = g_types[it->second].items;
+    A::typeBucket(c) = it->second;
+    A::typeSlot(c) = std::uint32_t(bucket.size());
+    bucket.push_back(&c);
+}
+
+void unindexType(Component& c) {
+    if (A::typeBucket(c) == UINT32_MAX) return;
+    auto& bucket = g_types[A::typeBucket(c)].items;
+    if (A::typeSlot(c) < bucket.size() && bucket[A::typeSlot(c)] == &c) {
+        bucket[A::typeSlot(c)] = bucket.back();
+        A::typeSlot(*bucket[A::typeSlot(c)]) = A::typeSlot(c);
+        bucket.pop_back();
+    }
+    A::typeBucket(c) = UINT32_MAX;
+}
+
+// Calls `f` on every live component on an active object whose type converts to
+// the queried one.
+template <typename F>
+void forEachOfType(const std::type_info& query, detail::TypeTest test, F&& f) {
+    auto& verdicts = g_typeVerdicts[std::type_index(query)];
+    verdicts.resize(g_types.size(), -1);
+    for (std::size_t b = 0; b < g_types.size(); ++b) {
+        auto& items = g_types[b].items;
+        if (items.empty() || verdicts[b] == 0) continue;
+        if (verdicts[b] < 0) verdicts[b] = test(items.front()) ? 1 : 0;
+        if (verdicts[b] == 0) continue;
+        for (auto* c : items)
+            if (!c->isDestroyed() && A::cachedActive(*A::ownerOf(*c))) f(c);
+    }
+}
 
 void callEnable(Component& c) {
     c.state().onEnableCalled = true;
@@ -93,6 +271,7 @@ void onBecameInactive(GameObject& o) {
 }
 
 void applyActivation(GameObject& o, bool before) {
+    if (refreshActivity(o)) relistSubtree(o);
     if (o.isDestroyed()) return;
     const bool after = o.activeInHierarchy();
     if (before && !after) onBecameInactive(o);
@@ -106,6 +285,7 @@ void collectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 
 void markComponent(Component& c) {
     c.state().destroyed = true;
+    relist(c);
     host::engine::endRoutinesOf(&c);
     host::engine::cancelDelayedCallsOf(&c);
 }
@@ -114,15 +294,28 @@ void markComponent(Component& c) {
 void finalizeComponent(Component& c) {
     if (c.state().removed) return;
     c.state().removed = true;
+    relist(c);
     if (c.state().onEnableCalled) callDisable(c);
     if (c.state().awoken) host::engine::guarded([&] { c.OnDestroy(); });
 }
 
 void detach(GameObject& o) {
-    auto& list = A::parent(o) ? A::children(*A::parent(o)) : g.roots;
-    auto it = std::find(list.begin(), list.end(), &o);
-    if (it != list.end()) list.erase(it);
+    auto& list = siblingsOf(o);
+    std::size_t i = A::siblingIndex(o);
+    if (i >= list.size() || list[i] != &o) i = std::size_t(std::find(list.begin(), list.end(), &o) - list.begin());
+    if (i < list.size()) {
+        list.erase(list.begin() + std::ptrdiff_t(i));
+        renumber(list, i);
+    }
     A::parent(o) = nullptr;
+}
+
+void append(GameObject& o, GameObject* parent) {
+    A::parent(o) = parent;
+    auto& list = parent ? A::children(*parent) : g.roots;
+    A::siblingIndex(o) = std::uint32_t(list.size());
+    list.push_back(&o);
+    refreshDepth(o);
 }
 
 void removeObject(const std::shared_ptr<GameObject>& obj) {
@@ -137,28 +330,28 @@ void removeObject(const std::shared_ptr<GameObject>& obj) {
         for (auto& c : componentSnapshot(*o)) finalizeComponent(*c);
     detach(*obj);
     for (auto* o : subtree) {
-        for (auto& c : A::components(*o)) A::owner(*c) = nullptr;
+        for (auto& c : A::components(*o)) {
+            relist(*c, true);
+            unindexType(*c);
+            A::owner(*c) = nullptr;
+        }
+        unindexName(*o);
         A::children(*o).clear();
         g.owned.erase(o);
     }
 }
 
-void collectEnabled(GameObject* o, std::vector<Component*>& out) {
-    if (o->isDestroyed() || !o->activeSelf()) return;
-    for (auto& c : A::components(*o))
-        if (c->state().started && c->enabled() && !c->state().destroyed) out.push_back(c.get());
-    for (auto* ch : A::children(*o)) collectEnabled(ch, out);
-}
-
+// Calls `call` on the components of one frame list, in scene order: those on
+// it when the pass begins and still on it at their turn.
 template <typename F>
-void forEachStarted(F&& call) {
+void forEachListed(HookList& hook, F&& call) {
     static std::vector<Component*> buf;
     std::vector<Component*> list;
     list.swap(buf);
-    list.clear();
-    for (auto* r : g.roots) collectEnabled(r, list);
+    list.assign(hook.items.begin(), hook.items.end());
+    const std::uint8_t bit = hook.bit;
     for (auto* c : list)
-        if (c->state().started && c->isActiveAndEnabled()) host::engine::guarded([&] { call(*c); });
+        if (A::listed(*c) & bit) host::engine::guarded([&] { call(*c); });
     list.swap(buf);
 }
 
@@ -183,6 +376,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !isDestroyed() &
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    relist(*this);
     if (isDestroyed() || !state_.awoken || !owner_->activeInHierarchy()) return;
     if (on && !state_.onEnableCalled) callEnable(*this);
     if (!on && state_.onEnableCalled) callDisable(*this);
@@ -215,23 +409,31 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(name);
     GameObject* raw = obj.get();
     g.owned.emplace(raw, obj);
-    if (parent) {
-        raw->parent_ = parent;
-        parent->children_.push_back(raw);
-        if (parent->isDestroyed()) {
-            raw->destroyed_ = true;
-            g.doomedObjects.push_back(obj);
-        }
-    } else {
-        g.roots.push_back(raw);
+    append(*raw, parent);
+    if (parent && parent->isDestroyed()) {
+        raw->destroyed_ = true;
+        g.doomedObjects.push_back(obj);
     }
+    raw->activeInHierarchy_ = !raw->destroyed_ && (!parent || parent->activeInHierarchy_);
+    indexName(*raw);
     return raw;
 }
 
 GameObject* GameObject::Find(const std::string& name) {
-    for (auto* o : Scene::objects())
-        if (o->name() == name && o->activeInHierarchy()) return o;
-    return nullptr;
+    auto it = g.byName.find(name);
+    if (it == g.byName.end()) return nullptr;
+    GameObject* best = nullptr;
+    for (auto* o : it->second)
+        if (o->activeInHierarchy_ && (!best || objectBefore(o, best))) best = o;
+    return best;
+}
+
+void GameObject::setName(std::string n) {
+    if (n == name_) return;
+    const bool indexed = g.owned.count(this) != 0;
+    if (indexed) unindexName(*this);
+    name_ = std::move(n);
+    if (indexed) indexName(*this);
 }
 
 void GameObject::Destroy(GameObject* obj) {
@@ -242,8 +444,10 @@ void GameObject::Destroy(GameObject* obj) {
     collectSubtree(obj, subtree);
     for (auto* o : subtree) {
         o->destroyed_ = true;
-        for (auto& c : o->components_) markComponent(*c);
+        o->activeInHierarchy_ = false;
     }
+    for (auto* o : subtree)
+        for (auto& c : o->components_) markComponent(*c);
     g.doomedObjects.push_back(it->second);
 }
 
@@ -253,12 +457,6 @@ void GameObject::Destroy(Component* c) {
     if (!self) return;
     markComponent(*c);
     g.doomedComponents.push_back(std::move(self));
-}
-
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* p = this; p; p = p->parent_)
-        if (!p->active_ || p->destroyed_) return false;
-    return true;
 }
 
 void GameObject::SetActive(bool active) {
@@ -277,14 +475,94 @@ void GameObject::setParent(GameObject* parent) {
         }
     if (parent && !g.owned.count(parent)) return;
     const bool before = activeInHierarchy();
+    // The subtree leaves the frame lists while it moves and comes back in its new place.
+    relistSubtree(*this, true);
     detach(*this);
-    parent_ = parent;
-    (parent ? parent->children_ : g.roots).push_back(this);
+    append(*this, parent);
+    transform_.markDirty();
+    refreshActivity(*this);
+    relistSubtree(*this);
     if (parent && parent->isDestroyed()) {
         Destroy(this);
         return;
     }
     applyActivation(*this, before);
+}
+
+GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent) {
+    if (!original || original->isDestroyed() || !g.owned.count(original)) {
+        Debug::LogError("Instantiate: the original is missing or destroyed");
+        return nullptr;
+    }
+    // The original tree, taken before anything is made (the copy may go below it).
+    struct Item {
+        const GameObject* src;
+        int parentIndex;
+    };
+    std::vector<Item> items{{original, -1}};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (auto* ch : items[i].src->children_)
+            if (!ch->isDestroyed()) items.push_back({ch, int(i)});
+
+    CloneMap map;
+    std::vector<GameObject*> copies;
+    copies.reserve(items.size());
+    for (const auto& it : items) {
+        const GameObject& src = *it.src;
+        GameObject* dst = Create(it.parentIndex < 0 ? src.name_ + "(Clone)" : src.name_,
+                                 it.parentIndex < 0 ? parent : copies[std::size_t(it.parentIndex)]);
+        // The root stays inactive while the tree is filled, so nothing is created early.
+        dst->active_ = it.parentIndex < 0 ? false : src.active_;
+        refreshActivity(*dst);
+        dst->tag = src.tag;
+        dst->layer = src.layer;
+        Transform& t = dst->transform_;
+        t.localPosition_ = src.transform_.localPosition_;
+        t.localRotation_ = src.transform_.localRotation_;
+        t.localEuler_ = src.transform_.localEuler_;
+        t.eulerSet_ = src.transform_.eulerSet_;
+        t.localScale_ = src.transform_.localScale_;
+        t.dirty_ = false;
+        t.markDirty();
+        map.objects_.emplace(&src, dst);
+        copies.push_back(dst);
+    }
+    std::vector<std::shared_ptr<Component>> made;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        for (auto& c : items[i].src->components_) {
+            if (c->isDestroyed()) continue;
+            std::shared_ptr<Component> copy;
+            host::engine::guarded([&] { copy = c->clone(); });
+            if (!copy) {
+                Debug::LogError(fmt::format("Instantiate: {} on '{}' cannot be copied; the copy goes without it",
+                                            host::engine::typeName(typeid(*c)), items[i].src->name_));
+                continue;
+            }
+            copy->hooks_ = c->hooks_;
+            map.components_.emplace(c.get(), copy.get());
+            made.push_back(copy);
+            copies[i]->attach(std::move(copy));
+        }
+    }
+    for (auto& c : made) host::engine::guarded([&] { c->remapReferences(map); });
+    return copies.front();
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
+    GameObject* copy = copyTree(original, parent);
+    if (copy && original->active_ && !copy->isDestroyed()) copy->SetActive(true);
+    return copy;
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                    GameObject* parent) {
+    GameObject* copy = copyTree(original, parent);
+    if (!copy) return nullptr;
+    // Placed before it becomes active, so its first hooks see where it is.
+    copy->transform_.setPosition(position);
+    copy->transform_.setRotation(rotation);
+    if (original->active_ && !copy->isDestroyed()) copy->SetActive(true);
+    return copy;
 }
 
 GameObject* GameObject::findChild(const std::string& name) const {
@@ -299,6 +577,7 @@ GameObject* GameObject::findChild(const std::string& name) const {
 void GameObject::attach(std::shared_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(c);
+    indexType(*c);
     if (destroyed_) {
         markComponent(*c);
         return;
@@ -327,6 +606,27 @@ std::vector<GameObject*> Scene::objects() {
     for (auto* r : g.roots) collectLive(r, out);
     return out;
 }
+
+namespace detail {
+
+void setHooks(Component& c, std::uint8_t mask) { A::hooks(c) = mask; }
+
+Component* findFirstOfType(const std::type_info& query, TypeTest test) {
+    Component* best = nullptr;
+    forEachOfType(query, test, [&](Component* c) {
+        if (!best || componentBefore(c, best)) best = c;
+    });
+    return best;
+}
+
+std::vector<Component*> findAllOfType(const std::type_info& query, TypeTest test) {
+    std::vector<Component*> out;
+    forEachOfType(query, test, [&](Component* c) { out.push_back(c); });
+    std::sort(out.begin(), out.end(), componentBefore);
+    return out;
+}
+
+}  // namespace detail
 
 void SendMessageToObject(const std::string& objectName, const std::string& method, const std::string& arg) {
     std::lock_guard<std::mutex> lock(g_inboxMutex);
@@ -387,21 +687,38 @@ void runCreationsAndStarts() {
         auto c = w.lock();
         if (!c || c->state().started || !c->isActiveAndEnabled()) continue;
         c->state().started = true;
+        platform::relist(*c);
         guarded([&] { c->Start(); });
     }
 }
 
-void runFixedUpdates() {
-    platform::forEachStarted([](platform::Component& c) { c.FixedUpdate(); });
-}
 void runUpdates() {
-    platform::forEachStarted([](platform::Component& c) { c.Update(); });
+    platform::forEachListed(g.hooks[0], [](platform::Component& c) { c.Update(); });
 }
 void runLateUpdates() {
-    platform::forEachStarted([](platform::Component& c) { c.LateUpdate(); });
+    platform::forEachListed(g.hooks[1], [](platform::Component& c) { c.LateUpdate(); });
+}
+void runFixedUpdates() {
+    platform::forEachListed(g.hooks[2], [](platform::Component& c) { c.FixedUpdate(); });
 }
 void runGuiHooks() {
-    platform::forEachStarted([](platform::Component& c) { c.OnGUI(); });
+    platform::forEachListed(g.hooks[3], [](platform::Component& c) { c.OnGUI(); });
+}
+
+const std::vector<platform::GameObject*>& sceneRoots() { return g.roots; }
+
+void moveToSiblingIndex(platform::GameObject& obj, int index) {
+    auto* p = obj.parent();
+    if (!p) return;
+    auto& kids = A::children(*p);
+    auto it = std::find(kids.begin(), kids.end(), &obj);
+    if (it == kids.end()) return;
+    platform::relistSubtree(obj, true);
+    kids.erase(it);
+    index = std::clamp(index, 0, int(kids.size()));
+    kids.insert(kids.begin() + index, &obj);
+    platform::renumber(kids, 0);
+    platform::relistSubtree(obj);
 }
 
 void runDeferredDestroys() {
@@ -413,6 +730,8 @@ void runDeferredDestroys() {
         for (auto& c : comps) {
             auto* owner = A::owner(*c);
             platform::finalizeComponent(*c);
+            platform::relist(*c, true);
+            platform::unindexType(*c);
             if (owner && g.owned.count(owner)) {
                 auto& list = A::components(*owner);
                 list.erase(std::remove(list.begin(), list.end(), c), list.end());
@@ -457,11 +776,17 @@ void clearScene(bool hooks) {
     g.owned.clear();
     for (auto& [raw, o] : owned) {
         A::destroyedFlag(*o) = true;
+        A::cachedActive(*o) = false;
         for (auto& c : A::components(*o)) {
             c->state().destroyed = true;
             c->state().removed = true;
+            A::listed(*c) = 0;
+            A::typeBucket(*c) = UINT32_MAX;
         }
     }
+    for (auto& list : g.hooks) list.items.clear();
+    for (auto& t : platform::g_types) t.items.clear();
+    g.byName.clear();
     for (auto& [raw, o] : owned) {
         for (auto& c : A::components(*o)) A::owner(*c) = nullptr;
         A::children(*o).clear();

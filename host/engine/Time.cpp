@@ -31,6 +31,9 @@ std::atomic<float> g_delta{0};
 std::atomic<float> g_unscaledDelta{0};
 std::atomic<float> g_timeScale{1};
 std::atomic<std::int64_t> g_frame{0};
+constexpr double kFixedStep = 0.02;
+std::atomic<double> g_fixedTime{0};
+std::atomic<bool> g_inFixedStep{false};
 double g_tickCarry = 0;  // main thread only
 
 std::int64_t clampTicks(std::int64_t t) { return std::clamp<std::int64_t>(t, 0, kMaxTicks); }
@@ -67,7 +70,7 @@ std::int64_t Time::localTicks() {
 
 double Time::time() { return g_time.load(); }
 double Time::unscaledTime() { return g_unscaledTime.load(); }
-float Time::deltaTime() { return g_delta.load(); }
+float Time::deltaTime() { return g_inFixedStep.load() ? float(kFixedStep) : g_delta.load(); }
 float Time::unscaledDeltaTime() { return g_unscaledDelta.load(); }
 float Time::timeScale() { return g_timeScale.load(); }
 void Time::setTimeScale(float scale) {
@@ -78,6 +81,8 @@ void Time::setTimeScale(float scale) {
     g_timeScale.store(scale);
 }
 std::int64_t Time::frameCount() { return g_frame.load(); }
+float Time::fixedDeltaTime() { return float(kFixedStep); }
+double Time::fixedTime() { return g_fixedTime.load(); }
 
 }  // namespace platform
 
@@ -117,6 +122,8 @@ void clockReset(std::int64_t utcMillis, std::int32_t offsetMinutes) {
     g_unscaledDelta.store(0);
     g_timeScale.store(1);
     g_frame.store(0);
+    g_fixedTime.store(0);
+    g_inFixedStep.store(false);
 }
 
 void clockAdvanceFrame(float dt) {
@@ -132,6 +139,28 @@ void clockAdvanceFrame(float dt) {
 }
 
 void clockAdvanceWall(double seconds) { addWallSeconds(seconds); }
+
+int clockFixedStepsDue(int cap) {
+    const double behind = g_time.load() - g_fixedTime.load();
+    // A hair of tolerance: frames of 1/60 s that add up to a whole number of
+    // steps must not come out one short through rounding.
+    const double due = std::floor(behind / kFixedStep + 1e-6);
+    if (!(due >= 1)) return 0;
+    if (due > double(cap)) {
+        // Too far behind (a long frame): the time beyond the cap is dropped, so
+        // the fixed steps never chase an ever larger debt.
+        g_fixedTime.store(g_fixedTime.load() + (due - double(cap)) * kFixedStep);
+        return cap;
+    }
+    return int(due);
+}
+
+void clockBeginFixedStep() {
+    g_fixedTime.store(g_fixedTime.load() + kFixedStep);
+    g_inFixedStep.store(true);
+}
+
+void clockEndFixedSteps() { g_inFixedStep.store(false); }
 
 }  // namespace engine
 }  // namespace host

@@ -45,7 +45,7 @@ Frame frameOf(const GameObject& o) {
     Frame f;
     if (screenRootFrame(o, f)) return f;
     const Layout l = layoutOf(o);
-    const Vector3& ls = const_cast<GameObject&>(o).transform().localScale;
+    const Vector3 ls = o.transform().localScale();
     if (!o.parent()) {
         // Not under anything: the anchors have no box, the rectangle is its own.
         f.size = l.sizeDelta;

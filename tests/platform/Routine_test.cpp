@@ -176,6 +176,47 @@ TEST_F(RoutineTest, DisablingTheComponentAloneKeepsItsRoutinesRunning) {
     EXPECT_EQ(j.with("t@"), (Lines{"t@1", "t@2"}));
 }
 
+// Whatever each waits for, routines due in one frame resume in the order they
+// were started; one stopped by an earlier one in that pass does not resume.
+TEST_F(RoutineTest, RoutinesDueTogetherResumeInTheOrderTheyStarted) {
+    bool flag = false;
+    RoutineHandle victim;
+    auto once = [&](std::string name, auto wait) -> Routine {
+        co_await std::move(wait);
+        j.add(name);
+        if (name == "a") victim.stop();
+    };
+    owner->StartCoroutine(once("a", platform::WaitForSeconds{0.08f}));
+    owner->StartCoroutine(once("b", platform::NextFrame{}));
+    victim = owner->StartCoroutine(once("stopped", platform::WaitForSeconds{0.01f}));
+    owner->StartCoroutine(once("c", platform::WaitForSecondsRealtime{0.01f}));
+    auto ready = [&flag] { return flag; };
+    owner->StartCoroutine(once("d", platform::WaitUntil{ready}));
+    owner->StartCoroutine(once("e", platform::WaitForSeconds{0.01f}));
+    flag = true;
+    host::Engine::step(0.1f);
+    EXPECT_EQ(j.with("."), (Lines{"owner.Update", "owner.LateUpdate"}));
+    EXPECT_EQ(j.lines.size(), 7u);
+    EXPECT_EQ((Lines(j.lines.begin() + 1, j.lines.end() - 1)), (Lines{"a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(victim.finished());
+
+    // Many long waits on other objects cost the frame nothing and end with their
+    // owners alone.
+    std::vector<Probe*> others;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 50; ++i) {
+        others.push_back(GameObject::Create("Other")->AddComponent<Probe>(j, "other"));
+        handles.push_back(others.back()->StartCoroutine(once("late", platform::WaitForSeconds{1000})));
+    }
+    GameObject::Destroy(&others[10]->gameObject());
+    others[20]->gameObject().SetActive(false);
+    others[30]->StopAllCoroutines();
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(handles[std::size_t(i)].finished(), i == 10 || i == 20 || i == 30) << i;
+    j.clear();
+    host::Engine::step(1000);
+    EXPECT_EQ(j.with("late").size(), 47u);
+}
+
 TEST_F(RoutineTest, ExceptionEndsThatRoutineOnly) {
     auto bad = [](Journal& j) -> Routine {
         co_await platform::NextFrame{};

@@ -89,7 +89,7 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotSizeAndPosition) {
 TEST_F(UiTest, ScaleShrinksARectangleAboutItsPivotAndCarriesIntoChildren) {
     auto* canvas = &ui::createCanvas("Canvas", 0)->gameObject();
     auto* panel = image(canvas, "Panel", {.5f, .5f}, {400, 400});
-    panel->transform().localScale = {0.5f, 0.5f, 1};
+    panel->transform().setLocalScale({0.5f, 0.5f, 1});
     auto* corner = image(panel, "Corner", {1, 1}, {100, 100});
     auto* plain = GameObject::Create("NoRect", panel);  // no RectTransform: fills its parent
 
@@ -556,7 +556,7 @@ TEST_F(UiTest, CamerasFindTheMainOneAndMapScreenPoints) {
 
     cam->orthographic = true;
     cam->orthographicSize = 5;
-    mainObj->transform().localPosition = {1, 2, -10};
+    mainObj->transform().setLocalPosition({1, 2, -10});
     const Vector3 centre = cam->ScreenToWorldPoint({540, 960, 0});
     EXPECT_FLOAT_EQ(centre.x, 1);
     EXPECT_FLOAT_EQ(centre.y, 2);

@@ -386,6 +386,6 @@ TEST_F(SystemPopupsTest, OnATabletShapedScreenThePopupPanelIsDrawnSmaller) {
         ASSERT_TRUE(sdk->showRate());
         GameObject* panel = ui::findObject(canvas, "PopupRate/Panel");
         ASSERT_NE(panel, nullptr);
-        EXPECT_FLOAT_EQ(panel->transform().localScale.x, tablet ? 0.9f : 1.0f);
+        EXPECT_FLOAT_EQ(panel->transform().localScale().x, tablet ? 0.9f : 1.0f);
     }
 }

@@ -1,0 +1,86 @@
+#pragma once
+// Where a scene object is: position, rotation and scale local to its parent.
+//
+// World values are computed on demand and kept until something above changes:
+// a new local value (or a new parent) marks the object and everything below it,
+// and the next read recomputes from the top of the marked part.
+#include "platform/Math.h"
+
+namespace platform {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner = nullptr) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    // Local to the parent (to the world for a root object).
+    const Vector3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vector3& p);
+    const Quaternion& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quaternion& q);
+    // The angles last set, or those of the rotation when it was set otherwise.
+    Vector3 localEulerAngles() const;
+    void setLocalEulerAngles(const Vector3& angles);
+    const Vector3& localScale() const { return localScale_; }
+    void setLocalScale(const Vector3& s);
+
+    // In the world.
+    Vector3 position() const;
+    void setPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vector3& angles) { setRotation(Quaternion::Euler(angles)); }
+    // The world scale, as near as a vector can say it under rotated parents.
+    Vector3 lossyScale() const;
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    // The object's axes in the world.
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    // Between this object's space and the world: points take position, rotation
+    // and scale; directions only the rotation.
+    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+
+    // The parent's transform, or nullptr for a root object.
+    Transform* parent() const;
+    // Moves the object under `parent` (nullptr: to the root). With
+    // `worldPositionStays` the world position, rotation and (as near as it can)
+    // scale are kept and the local values change; without, the local values are
+    // kept. Refused (logged) when `parent` lies below this object.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;  // nullptr when out of range
+
+    // The owning object (a placeholder transform has none).
+    GameObject* gameObject() const { return owner_; }
+
+private:
+    friend class GameObject;
+    // Marks this transform and everything below it for recomputation.
+    void markDirty();
+    void refresh() const;
+
+    GameObject* owner_ = nullptr;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localEuler_;
+    bool eulerSet_ = false;  // localEuler_ holds the angles last set
+    Vector3 localScale_{1, 1, 1};
+    mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_;
+    // Set on this transform and everything below it together: a clean transform
+    // has a clean parent.
+    mutable bool dirty_ = true;
+};
+
+}  // namespace platform

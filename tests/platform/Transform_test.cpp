@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/Host.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Quaternion;
+using platform::Vector3;
+
+::testing::AssertionResult near(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                         << b.y << ", " << b.z << ")";
+}
+// Two quaternions that stand for the same rotation (q and -q).
+::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b) {
+    if (Quaternion::Angle(a, b) < 0.05f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Quaternion::Angle(a, b) << " degrees apart";
+}
+
+TEST(Rotation, EulerAnglesFollowTheWorldConventions) {
+    struct Case {
+        Vector3 angles, input, expected;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, Vector3::forward(), Vector3::right()},  // left-handed, y up: a right turn
+        {{90, 0, 0}, Vector3::forward(), Vector3::down()},   // pitching down
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},
+        // z first, then x, then y: roll turns right to up, pitch turns up to
+        // forward, yaw turns forward to right.
+        {{90, 90, 90}, Vector3::right(), Vector3::right()},
+        {{90, 90, 90}, Vector3::up(), Vector3::forward()},
+        {{30, -45, 10}, Vector3::zero(), Vector3::zero()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.angles.x << " " << c.angles.y << " " << c.angles.z);
+        const Quaternion q = Quaternion::Euler(c.angles);
+        EXPECT_TRUE(near(q * c.input, c.expected));
+        const Quaternion composed = Quaternion::AngleAxis(c.angles.y, Vector3::up()) *
+                                    Quaternion::AngleAxis(c.angles.x, Vector3::right()) *
+                                    Quaternion::AngleAxis(c.angles.z, Vector3::forward());
+        EXPECT_TRUE(sameRotation(q, composed));
+    }
+}
+
+TEST(Rotation, EulerAnglesReadBackInTheirRange) {
+    struct Case {
+        Vector3 set, read;
+    };
+    const Case cases[] = {
+        {{10, 20, 30}, {10, 20, 30}},
+        {{-10, -20, -30}, {350, 340, 330}},
+        {{0, 370, 0}, {0, 10, 0}},
+        {{45, 180, 270}, {45, 180, 270}},
+        {{90, 30, 0}, {90, 30, 0}},  // straight down: z folds into y
+        {{0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.set.x << " " << c.set.y << " " << c.set.z);
+        const Vector3 e = Quaternion::Euler(c.set).eulerAngles();
+        EXPECT_TRUE(near(e, c.read, 0.02f));
+        EXPECT_TRUE(sameRotation(Quaternion::Euler(e), Quaternion::Euler(c.set)));
+    }
+}
+
+TEST(Rotation, LookRotationInverseAndDegenerateInput) {
+    const Vector3 dir = Vector3{1, 2, -3}.normalized();
+    const Quaternion q = Quaternion::LookRotation(dir);
+    EXPECT_TRUE(near(q * Vector3::forward(), dir));
+    EXPECT_NEAR(Vector3::Dot(q * Vector3::right(), Vector3::up()), 0, 1e-5f);  // no roll
+    EXPECT_GT((q * Vector3::up()).y, 0);
+    EXPECT_TRUE(near(Quaternion::Inverse(q) * (q * Vector3{4, 5, 6}), {4, 5, 6}));
+
+    EXPECT_TRUE(sameRotation(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity()));
+    EXPECT_TRUE(sameRotation(Quaternion::AngleAxis(30, Vector3::zero()), Quaternion::identity()));
+    // Looking along `up` itself still points the forward axis there.
+    EXPECT_TRUE(near(Quaternion::LookRotation(Vector3::up()) * Vector3::forward(), Vector3::up()));
+    EXPECT_TRUE(near(Quaternion::LookRotation(Vector3::back()) * Vector3::forward(), Vector3::back()));
+}
+
+class TransformTest : public EngineTest {};
+
+TEST_F(TransformTest, WorldValuesComposeDownTheHierarchy) {
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid", root);
+    auto* leaf = GameObject::Create("Leaf", mid);
+    root->transform().setLocalPosition({1, 0, 0});
+    root->transform().setLocalEulerAngles({0, 90, 0});
+    root->transform().setLocalScale({2, 2, 2});
+    mid->transform().setLocalPosition({0, 0, 1});
+    leaf->transform().setLocalPosition({0, 1, 0});
+
+    EXPECT_TRUE(near(mid->transform().position(), {3, 0, 0}));
+    EXPECT_TRUE(near(leaf->transform().position(), {3, 2, 0}));
+    EXPECT_TRUE(near(leaf->transform().forward(), Vector3::right()));
+    EXPECT_TRUE(near(leaf->transform().lossyScale(), {2, 2, 2}));
+    const Vector3 p{0.5f, -1, 2};
+    EXPECT_TRUE(near(leaf->transform().InverseTransformPoint(leaf->transform().TransformPoint(p)), p));
+    EXPECT_TRUE(near(mid->transform().TransformDirection(Vector3::forward()), Vector3::right()));
+
+    // A change above a transform read before reaches it (the cached world value
+    // is not kept), however far down it is.
+    root->transform().setLocalPosition({0, 5, 0});
+    EXPECT_TRUE(near(leaf->transform().position(), {2, 7, 0}));
+    mid->transform().setLocalEulerAngles({0, 0, 90});
+    // mid's up now points along -x, which the root's yaw turns to +z.
+    EXPECT_TRUE(near(leaf->transform().position(), {2, 5, 2}));
+    root->transform().setRotation(Quaternion::identity());
+    EXPECT_TRUE(near(leaf->transform().position(), {-2, 5, 2}));
+
+    // Setting world values goes through the parent.
+    leaf->transform().setPosition({10, 10, 10});
+    EXPECT_TRUE(near(leaf->transform().position(), {10, 10, 10}));
+    leaf->transform().setRotation(Quaternion::Euler(0, 45, 0));
+    EXPECT_TRUE(sameRotation(leaf->transform().rotation(), Quaternion::Euler(0, 45, 0)));
+    EXPECT_TRUE(near(leaf->transform().position(), {10, 10, 10}));
+    EXPECT_TRUE(near(leaf->transform().localEulerAngles(),
+                     (Quaternion::Inverse(mid->transform().rotation()) * Quaternion::Euler(0, 45, 0)).eulerAngles(),
+                     0.02f));
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldOrLocalValuesAsAsked) {
+    for (bool stays : {true, false}) {
+        SCOPED_TRACE(stays ? "world position stays" : "local values stay");
+        auto* a = GameObject::Create("A");
+        a->transform().setLocalPosition({5, 0, 0});
+        a->transform().setLocalEulerAngles({0, 90, 0});
+        a->transform().setLocalScale({2, 2, 2});
+        auto* b = GameObject::Create("B");
+        b->transform().setLocalPosition({1, 2, 3});
+        b->transform().setLocalEulerAngles({0, 30, 0});
+        auto* child = GameObject::Create("Child", b);
+        child->transform().setLocalPosition({0, 0, 1});
+        const Vector3 worldBefore = child->transform().position();
+        const Quaternion rotationBefore = child->transform().rotation();
+
+        child->transform().SetParent(&a->transform(), stays);
+        EXPECT_EQ(child->parent(), a);
+        EXPECT_EQ(child->transform().parent(), &a->transform());
+        if (stays) {
+            EXPECT_TRUE(near(child->transform().position(), worldBefore));
+            EXPECT_TRUE(sameRotation(child->transform().rotation(), rotationBefore));
+            EXPECT_TRUE(near(child->transform().lossyScale(), Vector3::one()));
+        } else {
+            EXPECT_TRUE(near(child->transform().localPosition(), {0, 0, 1}));
+            EXPECT_TRUE(near(child->transform().position(), {7, 0, 0}));
+        }
+        // Back to the root, keeping where it is in the world.
+        const Vector3 here = child->transform().position();
+        child->transform().SetParent(nullptr);
+        EXPECT_EQ(child->parent(), nullptr);
+        EXPECT_TRUE(near(child->transform().localPosition(), here));
+    }
+
+    // Under its own child: refused, nothing moves.
+    auto* p = GameObject::Create("P");
+    auto* c = GameObject::Create("C", p);
+    p->transform().SetParent(&c->transform());
+    EXPECT_EQ(p->parent(), nullptr);
+    EXPECT_EQ(c->parent(), p);
+}
+
+}  // namespace
