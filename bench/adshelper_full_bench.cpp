@@ -39,7 +39,7 @@ constexpr const char* kPl = "full_endgame";
 void clearRecords(testsupport::AdsHubScene& h) {
     h.clearCalls();
     davazi::sdk::AdjustHelper::loggedEvents.clear();
-    Myapi::LogEventApi::recordedAds.clear();
+    Myapi::LogEventApi::Instance().listQueueLog.clear();
     davazi::sdk::FIRhelper::listWaitLog.clear();
 }
 

@@ -16,6 +16,7 @@
 #include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/SDKManager.h"
+#include "support/EventLogRecords.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
@@ -94,9 +95,9 @@ TEST_F(AdsHelperFullTest, ShowRunsOnFirstLoadedCircleNetworkAndRelaysEveryState)
     ASSERT_EQ(AdjustHelper::loggedEvents.size(), 2u);
     EXPECT_EQ(AdjustHelper::loggedEvents[0].name, AdjustEventName::AdsFull);
     EXPECT_EQ(AdjustHelper::loggedEvents[1].name, AdjustEventName::AdsTotal);
-    ASSERT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
-    EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].typeLog, Myapi::AdsTypeLog::Interstitial);
-    EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].where, "full_endgame");
+    ASSERT_EQ(testsupport::loggedEvents("logAd").size(), 1u);
+    EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["typeAd"], "Interstitial");
+    EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["where"], "full_endgame");
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(hub().isAdsShowing);
     EXPECT_TRUE(hub().isShowFulled);
@@ -257,7 +258,7 @@ TEST_F(AdsHelperFullTest, WhenEveryLoadedAdapterRefusesNothingIsShownAndALoadSta
     EXPECT_EQ(hub().countFullShowOfDay, countBefore);
     EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 0);
     EXPECT_EQ(showEvents(), (Strings{"show_ads_full_call"}));
-    EXPECT_TRUE(Myapi::LogEventApi::recordedAds.empty());
+    EXPECT_TRUE(testsupport::loggedEvents("logAd").empty());
     EXPECT_TRUE(AdjustHelper::loggedEvents.empty());
     EXPECT_FALSE(hub().isAdsShowing);
     EXPECT_FALSE(hub().isShowFulled);
