@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/Executor.h"
+#include "platform/Json.h"
 #include "platform/ProcessState.h"
 #include "platform/Scene.h"
 
@@ -198,7 +199,7 @@ void AppsFlyer::sendEvent(const std::string& eventName, const std::map<std::stri
 }
 
 std::optional<ReportData> AppsFlyer::CallbackStringToDictionary(const std::string& text) {
-    const auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto doc = platform::parseJsonOrDiscarded<nlohmann::ordered_json>(text);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     ReportData out;
     out.reserve(doc.size());
