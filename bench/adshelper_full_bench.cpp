@@ -38,7 +38,7 @@ constexpr const char* kPl = "full_endgame";
 // Forgets what the networks were asked (and the recorders), so a long run stays small.
 void clearRecords(testsupport::AdsHubScene& h) {
     h.clearCalls();
-    Myapi::LogEventApi::recordedAds.clear();
+    Myapi::LogEventApi::Instance().listQueueLog.clear();
     davazi::sdk::FIRhelper::listWaitLog.clear();
 }
 

@@ -1,7 +1,7 @@
 // The event log's retry queue at its cap of 1,000 records: queuing them one by
-// one (each append replaces the file atomically) and draining them the way a
-// resend chain does (raise the head's count and rewrite, then drop it and
-// rewrite), without the network.
+// one (each change is one line appended to the file), queuing more while the
+// queue is full (each drops the oldest), and draining them the way a resend
+// chain does (raise the head's count, then drop it), without the network.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -49,6 +49,19 @@ void BM_LogQueueAppend1000(benchmark::State& state) {
 }
 BENCHMARK(BM_LogQueueAppend1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Appends to a full queue: each drops the oldest record and queues a new one.
+void BM_LogQueueAppendAtCap(benchmark::State& state) {
+    TempData t;
+    auto& api = Myapi::LogEventApi::Instance();
+    for (int i = 0; i < Records; ++i) api.saveLog(kUrl, kBody);
+    for (auto _ : state) {
+        api.saveLog(kUrl, kBody);
+        benchmark::DoNotOptimize(api.listQueueLog.size());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LogQueueAppendAtCap)->Unit(benchmark::kMicrosecond);
+
 void BM_LogQueueDrain1000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -59,7 +72,7 @@ void BM_LogQueueDrain1000(benchmark::State& state) {
             state.ResumeTiming();
             while (!api.listQueueLog.empty()) {
                 api.listQueueLog.front().tryCount += 1;
-                api.saveListLog();
+                api.saveTryCount(api.listQueueLog.front());
                 api.removeLogwhenLogOkOrOvertime(api.listQueueLog.front());
             }
             state.PauseTiming();

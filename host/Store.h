@@ -1,9 +1,13 @@
 #pragma once
 // The key-value store's persistence: prefs.json in the data folder,
 //   {"ints":{...},"floats":{...},"strings":{...}}
-// replaced atomically. A missing file is a fresh install; an unreadable one is
-// renamed prefs.json.corrupt-<ms>, logged, and the store starts empty; a single
-// bad entry is dropped with a log line.
+// replaced atomically. A missing file is a fresh install. A file whose text
+// does not parse is renamed prefs.json.corrupt-<ms>[-<n>] (a name no earlier copy
+// has; only the newest few copies are kept), logged, and the store starts empty.
+// A file that cannot be read (permission, I/O) is not corruption: it is logged
+// and kept, never overwritten; each flush reads it again first and, once it
+// reads, lays this launch's changes over its entries. A single bad entry
+// (a number out of range among them) is dropped with a log line.
 #include <string>
 
 namespace host {

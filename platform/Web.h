@@ -6,6 +6,10 @@
 //   co_await platform::Web::untilDone(*h);
 // The transfer runs while frames run (the host pumps it at the frame's
 // web-request step); no callback is made from another thread.
+//
+// Time-outs run on the engine's unscaled clock, as every other wait does, not on
+// the wall clock: a request whose time-out has passed on that clock when the
+// frame pumps it ends with a time-out error. Tests drive it with frames.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,7 +47,8 @@ struct WebRequest {
     // otherwise the fields URL-encoded as application/x-www-form-urlencoded.
     // A non-empty form takes the place of `body`.
     std::vector<WebFormField> form;
-    // Whole seconds for the whole transfer; 0 or less: no time-out.
+    // Whole seconds of unscaled engine time for the whole transfer (checked at
+    // each frame's web-request step); 0 or less: no time-out.
     int timeoutSeconds = 0;
     // Whether the reply body is kept (false: it is read and dropped).
     bool keepBody = true;

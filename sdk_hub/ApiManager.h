@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
 #include "platform/ProcessState.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
@@ -192,7 +193,7 @@ protected:
 
     void onLoadOk(std::int64_t idRequest, const std::string& data) override {
         try {
-            TObj record = nlohmann::json::parse(data).template get<TObj>();
+            TObj record = platform::parseJson(data).template get<TObj>();
             Process(idRequest, record);
         } catch (const std::exception& e) {
             OnError(idRequest, e.what());

@@ -21,6 +21,7 @@
 #include "ads/orchestration/ObjectAdsCf.h"
 #include "foundation/GameHelper.h"
 #include "foundation/SdkUtil.h"
+#include "platform/Json.h"
 #include "platform/Firebase.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -51,7 +52,7 @@ TANDREL_PROCESS_RESET(resetRemoteConfigFetch) { gFetchStarted = false; }
 std::optional<Json> document(const char* key) {
     const std::string text = fb::RemoteConfig::GetValue(key).StringValue;
     if (text.empty()) return std::nullopt;
-    Json doc = Json::parse(text);
+    Json doc = platform::parseJson<Json>(text);
     if (!doc.is_object()) fail(std::string(key) + " is not a JSON object");
     return doc;
 }

@@ -18,6 +18,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelperAndroid.h"
 #include "foundation/TextUtil.h"
+#include "platform/Json.h"
 #include "platform/DateTime.h"
 #include "platform/Firebase.h"
 #include "platform/Log.h"
@@ -120,7 +121,7 @@ const json& requiredMember(const json& ob, const char* key, const char* doc) {
 }
 
 json parseObject(const std::string& text, const char* doc) {
-    json value = json::parse(text);
+    json value = platform::parseJson<json>(text);
     if (!value.is_object()) throw std::invalid_argument(fmt::format("{} is not a JSON object", doc));
     return value;
 }

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameRes.h"
@@ -87,8 +89,16 @@ struct ChainToken {
     }
 };
 
-std::vector<LogEventApi::ResourceRecord> LogEventApi::recordedResources;
-std::vector<LogEventApi::AdsRecord> LogEventApi::recordedAds;
+// Clears the first-post mark of a record when the callback of its post is
+// dropped without an answer (its manager went away), so a resend can take it.
+struct SendToken {
+    std::weak_ptr<LogEventApi> api;
+    std::uint64_t serial = 0;
+    ~SendToken() {
+        if (auto a = api.lock())
+            if (ObjectLog* r = a->find(serial)) r->sending = false;
+    }
+};
 
 // ---- Names ----
 
@@ -127,8 +137,35 @@ std::string toString(AdsTypeLog v) {
 
 // ---- ObjectLog ----
 
+std::string ObjectLog::storedUrl(const std::string& url) {
+    if (url.find_first_of(";\r\n") == std::string::npos) return url;
+    std::string out;
+    out.reserve(url.size() + 8);
+    for (char c : url) {
+        if (c == ';') out += "%3B";
+        else if (c == '\r') out += "%0D";
+        else if (c == '\n') out += "%0A";
+        else out += c;
+    }
+    return out;
+}
+
+std::string ObjectLog::storedBody(const std::string& body) {
+    if (body.find_first_of(";\r\n") == std::string::npos) return body;
+    // In JSON a ";" stands only inside a string, where "\u003b" means the same,
+    // and a raw line break only between tokens, where a space does.
+    std::string out;
+    out.reserve(body.size() + 8);
+    for (char c : body) {
+        if (c == ';') out += "\\u003b";
+        else if (c == '\r' || c == '\n') out += ' ';
+        else out += c;
+    }
+    return out;
+}
+
 std::string ObjectLog::toString() const {
-    return fmt::format("{};s;{};s;{};s;{}", logId, tryCount, url, jsonData);
+    return fmt::format("{};s;{};s;{};s;{}", logId, tryCount, storedUrl(url), storedBody(jsonData));
 }
 
 bool ObjectLog::fromData(const std::string& sdata) {
@@ -184,20 +221,76 @@ std::string LogEventApi::serialize(const std::vector<ObjectLog>& records) {
     return out;
 }
 
-std::vector<ObjectLog> LogEventApi::parseLogText(const std::string& text, std::int64_t now) {
-    std::vector<ObjectLog> out;
+namespace {
+
+// What names a record in the file: lines that change or remove it repeat it.
+std::string recordKey(const ObjectLog& r) {
+    std::string k = std::to_string(r.logId);
+    k += '\n';
+    k += r.url;
+    k += '\n';
+    k += r.jsonData;
+    return k;
+}
+
+// Whether `logId` lies more than `maxAge` ms before `now` (any 64-bit values).
+bool olderThan(std::int64_t logId, std::int64_t now, std::int64_t maxAge) {
+    return logId < now && std::uint64_t(now) - std::uint64_t(logId) > std::uint64_t(maxAge);
+}
+
+}  // namespace
+
+std::vector<ObjectLog> LogEventApi::parseLogText(const std::string& text, std::int64_t now, std::size_t* lines) {
+    std::vector<ObjectLog> records;
+    std::vector<bool> live;
+    std::unordered_map<std::string, std::size_t> index;  // key -> live record
+    std::size_t lineNo = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        const std::size_t end = text.find('\n', start);
+        ++lineNo;
+        if (end == std::string::npos) {
+            // A write cut short: what it holds may be a part of a record.
+            Debug::LogWarning(fmt::format("mysdk: LogEventApi ignored the unterminated last line {} of log.dat",
+                                          lineNo));
+            break;
+        }
         std::string line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
         ObjectLog r;
-        if (!r.fromData(line)) continue;
-        // 128-bit difference: stored ids may be any 64-bit value.
-        const __int128 age = __int128(now) - __int128(r.logId);
-        if (r.tryCount > kMaxTries && age > kMaxAgeMs) continue;
+        if (!r.fromData(line)) {
+            Debug::LogWarning(fmt::format("mysdk: LogEventApi skipped line {} of log.dat: not a record", lineNo));
+            continue;
+        }
+        // Old files may hold ";" in a field: the record takes the form its later lines use.
+        r.url = ObjectLog::storedUrl(r.url);
+        r.jsonData = ObjectLog::storedBody(r.jsonData);
+        std::string key = recordKey(r);
+        const auto it = index.find(key);
+        if (r.tryCount == kRemoved) {
+            if (it != index.end()) {
+                live[it->second] = false;
+                index.erase(it);
+            }
+            continue;
+        }
+        if (it != index.end()) {
+            records[it->second].tryCount = r.tryCount;
+            continue;
+        }
+        index.emplace(std::move(key), records.size());
+        records.push_back(std::move(r));
+        live.push_back(true);
+    }
+    if (lines) *lines = lineNo;
+    std::vector<ObjectLog> out;
+    out.reserve(index.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!live[i]) continue;
+        ObjectLog& r = records[i];
+        if (r.tryCount > kMaxTries && olderThan(r.logId, now, kMaxAgeMs)) continue;
         out.push_back(std::move(r));
     }
     if (out.size() > kMaxQueue) {
@@ -209,17 +302,101 @@ std::vector<ObjectLog> LogEventApi::parseLogText(const std::string& text, std::i
     return out;
 }
 
-void LogEventApi::readLog() {
+bool LogEventApi::loadFile() {
     const std::string path = logFilePath();
+    if (path.empty() || !::platform::Files::exists(path)) {
+        fileUnread_ = false;
+        return true;
+    }
+    std::string text;
     try {
-        if (path.empty() || !::platform::Files::exists(path)) return;
-        listQueueLog.clear();
-        const std::int64_t now = davazi::sdk::GameHelper::CurrentTimeMilisReal();
-        listQueueLog = parseLogText(::platform::Files::readText(path), now);
-        for (auto& r : listQueueLog) r.serial = ++nextSerial_;
+        text = ::platform::Files::readText(path);
+    } catch (const std::exception& e) {
+        if (!fileUnread_)
+            Debug::LogError(std::string("mysdk: LogEventApi could not read the retry file (kept as it is, new "
+                                        "records are appended; read again at the next resend): ") +
+                            e.what());
+        fileUnread_ = true;
+        needsNewline_ = true;
+        return false;
+    }
+    std::size_t lines = 0;
+    std::vector<ObjectLog> loaded = parseLogText(text, davazi::sdk::GameHelper::CurrentTimeMilisReal(), &lines);
+    if (fileUnread_) {
+        // Records queued while the file could not be read were appended to it:
+        // they keep their place in this process; any the file lacks go last.
+        std::unordered_map<std::string, std::size_t> at;
+        for (std::size_t i = 0; i < loaded.size(); ++i) at.emplace(recordKey(loaded[i]), i);
+        for (auto& r : listQueueLog) {
+            const auto it = at.find(recordKey(r));
+            if (it != at.end()) {
+                loaded[it->second] = r;
+                at.erase(it);
+            } else {
+                loaded.push_back(r);
+            }
+        }
+        Debug::Log("mysdk: LogEventApi read the retry file again");
+    }
+    listQueueLog = std::move(loaded);
+    for (auto& r : listQueueLog)
+        if (r.serial == 0) r.serial = ++nextSerial_;
+    fileLines_ = lines;
+    needsNewline_ = !text.empty() && text.back() != '\n';
+    fileUnread_ = false;
+    return true;
+}
+
+void LogEventApi::readLog() {
+    try {
+        loadFile();
     } catch (const std::exception& e) {
         logEx(e);
     }
+}
+
+bool LogEventApi::appendLine(const std::string& line) {
+    const std::string path = logFilePath();
+    if (path.empty()) return true;
+    // An earlier change did not reach the file: the whole queue goes there now.
+    if (rewriteDue_ && !fileUnread_) return rewriteFile();
+    try {
+        std::string text;
+        text.reserve(line.size() + 2);
+        if (needsNewline_) text += '\n';
+        text += line;
+        text += '\n';
+        ::platform::Files::append(path, text);
+        fileLines_ += needsNewline_ ? 2 : 1;
+        needsNewline_ = false;
+        return true;
+    } catch (const std::exception& e) {
+        logEx(e);
+        needsNewline_ = true;  // part of the line may be there
+        rewriteDue_ = true;
+        return false;
+    }
+}
+
+void LogEventApi::appendRemoval(const ObjectLog& r) {
+    ObjectLog gone = r;
+    gone.tryCount = kRemoved;
+    appendLine(gone.toString());
+}
+
+void LogEventApi::compactIfDue() {
+    if (fileUnread_ || fileLines_ <= 2 * listQueueLog.size() + 64) return;
+    saveListLog();
+}
+
+ObjectLog* LogEventApi::find(std::uint64_t serial) {
+    for (auto& r : listQueueLog)
+        if (r.serial == serial) return &r;
+    return nullptr;
+}
+
+void LogEventApi::saveTryCount(const ObjectLog& r) {
+    appendLine(r.toString());
 }
 
 void LogEventApi::dropOldestOverCap(std::size_t room) {
@@ -227,49 +404,64 @@ void LogEventApi::dropOldestOverCap(std::size_t room) {
         const ObjectLog& old = listQueueLog.front();
         Debug::LogWarning(fmt::format("mysdk: LogEventApi retry queue full, dropped logId={} url={}", old.logId,
                                       old.url));
+        const ObjectLog gone = old;
         listQueueLog.erase(listQueueLog.begin());
+        appendRemoval(gone);
     }
 }
 
 ObjectLog LogEventApi::saveLog(const std::string& url, const std::string& jsonData) {
+    ObjectLog rec;
     try {
-        ObjectLog rec;
-        rec.logId = davazi::sdk::GameHelper::CurrentTimeMilisReal();
-        rec.url = url;
-        rec.jsonData = jsonData;
+        std::int64_t id = davazi::sdk::GameHelper::CurrentTimeMilisReal();
+        // Events of one millisecond get consecutive ids, so each line names one record.
+        if (id <= lastLogId_ && lastLogId_ - id < 60000) id = lastLogId_ + 1;
+        lastLogId_ = id;
+        rec.logId = id;
+        rec.url = ObjectLog::storedUrl(url);
+        rec.jsonData = ObjectLog::storedBody(jsonData);
         rec.tryCount = 0;
-        // The file gets the queue as it will be: the oldest records over the cap
-        // leave, the new one is last.
-        const std::size_t drop = listQueueLog.size() + 1 > kMaxQueue ? listQueueLog.size() + 1 - kMaxQueue : 0;
-        std::string text = serialize(std::vector<ObjectLog>(listQueueLog.begin() + std::ptrdiff_t(drop),
-                                                            listQueueLog.end()));
-        text += rec.toString();
-        text += '\n';
-        const std::string path = logFilePath();
-        if (!path.empty()) ::platform::Files::writeAtomic(path, text);
         dropOldestOverCap(1);
         rec.serial = ++nextSerial_;
         listQueueLog.push_back(rec);
-        return rec;
+        appendLine(rec.toString());
+        compactIfDue();
     } catch (const std::exception& e) {
         logEx(e);
-        return {};
     }
+    return rec;
 }
 
-void LogEventApi::saveListLog() {
+void LogEventApi::saveListLog() { rewriteFile(); }
+
+bool LogEventApi::rewriteFile() {
+    const std::string path = logFilePath();
+    if (path.empty()) return true;
+    if (fileUnread_) {
+        Debug::LogWarning("mysdk: LogEventApi does not rewrite a retry file it could not read");
+        return false;
+    }
     try {
-        const std::string path = logFilePath();
-        if (!path.empty()) ::platform::Files::writeAtomic(path, serialize(listQueueLog));
+        ::platform::Files::writeAtomic(path, serialize(listQueueLog));
+        fileLines_ = listQueueLog.size();
+        needsNewline_ = false;
+        rewriteDue_ = false;
+        return true;
     } catch (const std::exception& e) {
         logEx(e);
+        rewriteDue_ = true;
+        return false;
     }
 }
 
 void LogEventApi::removeLogwhenLogOkOrOvertime(const ObjectLog& log) {
-    const auto before = listQueueLog.size();
-    std::erase_if(listQueueLog, [&](const ObjectLog& r) { return r.serial == log.serial; });
-    if (listQueueLog.size() != before) saveListLog();
+    const auto it = std::find_if(listQueueLog.begin(), listQueueLog.end(),
+                                 [&](const ObjectLog& r) { return r.serial == log.serial; });
+    if (it == listQueueLog.end()) return;
+    const ObjectLog gone = *it;
+    listQueueLog.erase(it);
+    appendRemoval(gone);
+    compactIfDue();
 }
 
 // ---- Sending ----
@@ -294,31 +486,47 @@ std::string LogEventApi::getbaseParam(MyEventLog eventlog) const {
 void LogEventApi::post(const std::string& url, const std::string& json, std::function<void(bool)> onAnswer) {
     ApiManager::Instance().postRequest(
         url, json, [onAnswer = std::move(onAnswer)](bool ok, const std::string& text) { onAnswer(accepted(ok, text)); },
-        -1, false, false);
+        kPostTimeoutSeconds, false, false);
 }
 
 void LogEventApi::LogEvent(MyEventLog eventLog, const std::string& jsonData) {
     const std::string url = getbaseParam(eventLog);
     if (PlayerPrefs::GetInt("mem_flag_log", 1) != 1) return;
+    // Queued first: should the process end before the answer, the next launch sends it again.
+    const std::uint64_t serial = saveLog(url, jsonData).serial;
+    if (ObjectLog* r = find(serial)) r->sending = true;
+    auto token = std::make_shared<SendToken>();
+    token->api = weak_from_this();
+    token->serial = serial;
     std::weak_ptr<LogEventApi> self = weak_from_this();
-    post(url, jsonData, [self, url, jsonData](bool ok) {
-        auto api = self.lock();
-        if (!api) return;
-        if (ok)
-            api->pushMemLog();
-        else
-            api->saveLog(url, jsonData);
+    post(url, jsonData, [self, serial, token](bool ok) {
+        if (auto api = self.lock()) api->onFirstAnswer(serial, ok);
     });
 }
 
+void LogEventApi::onFirstAnswer(std::uint64_t serial, bool ok) {
+    ObjectLog* r = find(serial);
+    if (r) r->sending = false;
+    if (!ok) return;  // it stays queued for a later resend
+    try {
+        if (r) removeLogwhenLogOkOrOvertime(*r);
+        pushMemLog();
+    } catch (const std::exception& e) {
+        logEx(e);
+    }
+}
+
 void LogEventApi::pushMemLog() {
-    if (listQueueLog.empty()) return;
     // One chain at a time: the chain that waits drains the rest when it is accepted.
     if (resending_) return;
     try {
+        if (fileUnread_) loadFile();
+        if (listQueueLog.empty()) return;
         ObjectLog& head = listQueueLog.front();
+        // Its first post still waits: that answer goes on with the queue.
+        if (head.sending) return;
         head.tryCount += 1;
-        saveListLog();
+        saveTryCount(head);
         LogEvent(ObjectLog(head));
     } catch (const std::exception& e) {
         resending_ = false;
@@ -378,7 +586,6 @@ void LogEventApi::logLevel(int lv, const std::string& gameMode, TypeDif typeDif,
 
 void LogEventApi::logResource(int lv, const std::string& flowtype, const std::string& itemtype, int itemid,
                               const std::string& currency, int amount, int vaB, int vaA, const std::string& des) {
-    recordedResources.push_back({lv, flowtype, itemtype, itemid, currency, amount, vaB, vaA, des});
     Json j;
     j["level"] = lv;
     j["flowType"] = flowtype;
@@ -393,7 +600,6 @@ void LogEventApi::logResource(int lv, const std::string& flowtype, const std::st
 }
 
 void LogEventApi::LogAds(AdsTypeLog typeLog, const std::string& where) {
-    recordedAds.push_back({typeLog, where});
     const int count = PlayerPrefs::GetInt("gameResCountAds", 1);
     Json j;
     j["level"] = davazi::sdk::GameRes::LevelCommon();
@@ -438,8 +644,6 @@ void LogEventApi::logSessionMode(int lv, const std::string& mode, std::int64_t s
 
 TANDREL_PROCESS_RESET(resetLogEventApi) {
     instanceSlot().reset();
-    LogEventApi::recordedResources.clear();
-    LogEventApi::recordedAds.clear();
 }
 
 }  // namespace Myapi

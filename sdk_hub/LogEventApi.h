@@ -4,14 +4,21 @@
 // small JSON text to an address that names the event and carries the device's
 // identity in its query.
 //
-// An event the server does not accept goes into the retry queue, kept in
-// persistentDataPath + "/log.dat" (one record per line), and is sent again later,
-// oldest first, one record at a time. Only one resend chain runs at a time. The
-// file is always replaced whole and atomically; the queue holds at most
-// kMaxQueue records (the oldest is dropped first). Main thread only.
+// Every new event is written to the retry queue before it is posted and leaves
+// it once the server accepts it, so an event reaches the server at least once
+// even when the process ends while its post is in flight. Posts give up after
+// kPostTimeoutSeconds and count as failed. Queued events are sent again later,
+// oldest first, one record at a time; only one resend chain runs at a time.
 //
-// Currency changes and ad shows are also remembered in `recordedResources` and
-// `recordedAds` so that their callers can be checked.
+// The queue is kept in persistentDataPath + "/log.dat" as a journal: each
+// change (a new record, a raised try count, a removal) is one appended line, so
+// a change costs the same whatever the queue holds; the file is rewritten
+// compactly (and atomically) only when its dead lines outnumber the live ones,
+// and an unterminated last line (a write cut short) is ignored when it is read.
+// An append reaches the file at once, so a killed process loses nothing. A
+// file that cannot be read is kept untouched (new lines are only appended) and
+// read again at the next resend. The queue holds at most kMaxQueue records
+// (the oldest is dropped first). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +64,11 @@ std::string toString(TypeDif v);
 std::string toString(AdsTypeLog v);
 
 // One queued event. Line form: "<logId>;s;<tryCount>;s;<url>;s;<jsonData>".
+// No field can hold the separator or a line break: the address carries ";" as
+// "%3B" (CR and LF as "%0D", "%0A"), the body ";" as "\u003b" (CR and LF, which
+// JSON allows only between tokens, as spaces).
+// In the file, a line with the try count -1 removes the record of the same id,
+// address and body; a later line of a queued record gives its new try count.
 struct ObjectLog {
     std::int64_t logId = 0;  // device-clock ms when queued
     std::string url;         // the full address as first built
@@ -67,8 +79,14 @@ struct ObjectLog {
     // Reads a line; false (this record unchanged) when it is not a record.
     bool fromData(const std::string& sdata);
 
+    // The address and the body in the form the line holds.
+    static std::string storedUrl(const std::string& url);
+    static std::string storedBody(const std::string& body);
+
     // Identifies the record in this process (not stored).
     std::uint64_t serial = 0;
+    // Its first post waits for an answer (not stored).
+    bool sending = false;
 };
 
 class LogEventApi : public std::enable_shared_from_this<LogEventApi> {
@@ -79,6 +97,10 @@ public:
     static constexpr std::int32_t kMaxTries = 3;
     // ... and older than this (ms) is dropped when the queue is loaded.
     static constexpr std::int64_t kMaxAgeMs = 259200000;
+    // Posts and resends that get no answer in this time (simulated seconds) fail.
+    static constexpr int kPostTimeoutSeconds = 30;
+    // The try count of a removal line.
+    static constexpr std::int32_t kRemoved = -1;
 
     // The one client, created on first use (it loads the retry queue).
     static LogEventApi& Instance();
@@ -103,20 +125,26 @@ public:
 
     // ---- Queue internals ----
     void readLog();
-    // Queues a new record (the file first); a record with logId 0 when it could not be written.
+    // Queues a new record and appends it to the file. A write failure is logged
+    // and the record stays queued in memory.
     ObjectLog saveLog(const std::string& url, const std::string& jsonData);
-    // Writes the whole queue to the file.
+    // Rewrites the file with the queue, one line per record (compaction).
     void saveListLog();
+    // Records the try count of a queued record in the file (one appended line).
+    void saveTryCount(const ObjectLog& r);
     // Posts a queued record (a resend).
     void LogEvent(const ObjectLog& oblog);
     void removeLogwhenLogOkOrOvertime(const ObjectLog& log);
     // The retry file, or empty when the app has no data folder (the queue is
     // then kept in memory only).
     static std::string logFilePath();
-    // The records of a retry file's text, in file order: unreadable lines are
-    // skipped, records tried more than kMaxTries times and older than kMaxAgeMs
-    // before `now` are dropped, and only the newest kMaxQueue are kept.
-    static std::vector<ObjectLog> parseLogText(const std::string& text, std::int64_t now);
+    // The records of a retry file's text, in file order: removal and update
+    // lines are applied, unreadable lines are skipped with a log line, an
+    // unterminated last line is ignored, records tried more than kMaxTries times
+    // and older than kMaxAgeMs before `now` are dropped, and only the newest
+    // kMaxQueue are kept. `lines`, when given, gets the number of lines read.
+    static std::vector<ObjectLog> parseLogText(const std::string& text, std::int64_t now,
+                                               std::size_t* lines = nullptr);
     // Whether a resend waits for its reply.
     bool resendInFlight() const { return resending_; }
 
@@ -127,40 +155,36 @@ public:
     // The reply text that marks an accepted event.
     static constexpr const char* kAccepted = "\"status\":1";
 
-    // One `logResource` call as it was made.
-    struct ResourceRecord {
-        int lv = 0;
-        std::string flowtype;
-        std::string itemtype;
-        int itemid = 0;
-        std::string currency;
-        int amount = 0;
-        int vaB = 0;
-        int vaA = 0;
-        std::string des;
-    };
-    // Every `logResource` call of this process, oldest first (main thread only).
-    static std::vector<ResourceRecord> recordedResources;
-
-    // One `LogAds` call as it was made.
-    struct AdsRecord {
-        AdsTypeLog typeLog = AdsTypeLog::Interstitial;
-        std::string where;
-    };
-    // Every `LogAds` call of this process, oldest first (main thread only).
-    static std::vector<AdsRecord> recordedAds;
-
 private:
     friend struct ChainToken;
+    friend struct SendToken;
     void post(const std::string& url, const std::string& json, std::function<void(bool)> onAnswer);
     void onResendAnswer(std::uint64_t serial, bool accepted);
+    void onFirstAnswer(std::uint64_t serial, bool accepted);
+    ObjectLog* find(std::uint64_t serial);
     // The file's text for `records`.
     static std::string serialize(const std::vector<ObjectLog>& records);
     void dropOldestOverCap(std::size_t room);
+    // Appends `line` (a record's line form) to the file; false when it failed (logged).
+    bool appendLine(const std::string& line);
+    void appendRemoval(const ObjectLog& r);
+    // Loads the file into the queue; false when it could not be read (logged).
+    bool loadFile();
+    void compactIfDue();
+    // Replaces the file with the queue; false when it failed (logged).
+    bool rewriteFile();
 
     bool resending_ = false;
     std::uint64_t chain_ = 0;
     std::uint64_t nextSerial_ = 0;
+    std::int64_t lastLogId_ = 0;
+    // Lines the file holds (live or not), and whether it could not be read.
+    std::size_t fileLines_ = 0;
+    bool fileUnread_ = false;
+    // The file does not end with a line feed: the next append starts a line.
+    bool needsNewline_ = false;
+    // A change failed to reach the file: the next write rewrites it whole.
+    bool rewriteDue_ = false;
 };
 
 }  // namespace Myapi

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace davazi::sdk {
@@ -51,7 +52,7 @@ void readIfPresent(const nlohmann::json& j, const char* key, std::string& out) {
 
 std::optional<NotifyObject> NotifyObject::fromText(const std::string& text) {
     try {
-        const nlohmann::json j = nlohmann::json::parse(text);
+        const nlohmann::json j = platform::parseJson(text);
         if (!j.is_object()) throw std::runtime_error("not an object");
         NotifyObject out;
         readIfPresent(j, "ver", out.ver);

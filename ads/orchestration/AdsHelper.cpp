@@ -11,6 +11,7 @@
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
 #include "foundation/TextUtil.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
@@ -313,7 +314,7 @@ void AdsHelper::initListNative() {
 
 void AdsHelper::parserConfigAdsPlacement(const std::string& data) {
     try {
-        const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(data);
+        const nlohmann::ordered_json doc = platform::parseJson<nlohmann::ordered_json>(data);
         if (!doc.is_object()) throw std::invalid_argument("the placement rules are not a JSON object");
         for (const auto& [key, value] : doc.items()) {
             const std::vector<std::string> names = text::splitCopy(key, ',', true);

@@ -7,6 +7,7 @@
 
 #include "ads/orchestration/ObjectAdsCf.h"
 #include "foundation/TextUtil.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace davazi::sdk {
@@ -324,7 +325,7 @@ void ObjectAdsCf::parSerSpecial(const nlohmann::ordered_json& dicdata) { parSerS
 void ObjectAdsCf::parSerSpecialStep(AdsCfText data) {
     if (!data || data->size() <= 3) return;
     listSpecialShow.clear();
-    auto doc = nlohmann::json::parse(data->begin(), data->end(), nullptr, false);
+    auto doc = platform::parseJsonOrDiscarded(*data);
     if (doc.is_discarded()) {
         platform::Debug::Log("mysdk: parSerSpecialStep ex=the stored special conditions are not JSON");
         return;

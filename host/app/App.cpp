@@ -31,6 +31,7 @@
 #include "host/app/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
+#include "platform/Json.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDispatcher.h"
@@ -212,7 +213,8 @@ std::map<std::string, std::string> readRemoteConfig(const std::string& path) {
     if (!in) throw std::runtime_error("cannot read remote configuration file " + path);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        doc = platform::parseJson(text);
     } catch (const std::exception& e) {
         throw std::runtime_error("remote configuration file " + path + " is not JSON: " + e.what());
     }

@@ -110,6 +110,13 @@ void Files::writeAtomic(const std::string& path, const std::string& data) {
     if (::fsync(d.fd) != 0 && errno != EINVAL) fail("cannot sync folder", dir, errno);
 }
 
+void Files::append(const std::string& path, const std::string& data) {
+    Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+    if (f.fd < 0) fail("cannot open", path, errno);
+    writeAll(f.fd, data.data(), data.size(), path);
+    closeChecked(f, path);
+}
+
 bool Files::exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);

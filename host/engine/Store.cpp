@@ -6,8 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
@@ -33,7 +37,17 @@ struct State {
     // A write failed and has not succeeded since: further failures are not
     // logged again (the frame loop retries every frame).
     bool writeFailing = false;
+    // prefs.json exists but could not be read (permission, I/O): it is never
+    // overwritten; each flush reads it again first. Until then the table holds
+    // only this launch's writes, and `deleted` the keys this launch deleted
+    // (`deletedAll`: DeleteAll), to lay over the file's entries once it reads.
+    bool fileUnread = false;
+    std::unordered_map<std::string, bool> deleted;
+    bool deletedAll = false;
 };
+
+// Copies of unreadable files kept beside prefs.json at most.
+constexpr int kCorruptCopies = 3;
 
 State& state() {
     static State s;
@@ -182,9 +196,11 @@ public:
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         error = e.what();
+        errorId = e.id;
         return false;
     }
     std::string error;
+    int errorId = 0;
 
 private:
     // A value that is neither a section's entry nor a section.
@@ -293,6 +309,8 @@ void appendSection(std::string& out, const char* name, const std::vector<const s
     out += '}';
 }
 
+bool retryUnreadFile();
+
 bool writeNow() {
     auto& s = state();
     if (s.dataDir.empty()) {
@@ -300,6 +318,7 @@ bool writeNow() {
         return true;
     }
     const std::string path = prefsPath(s.dataDir);
+    if (s.fileUnread && !retryUnreadFile()) return false;
     try {
         const std::string text = Store::toText();
         platform::Files::createDirectories(s.dataDir);
@@ -317,6 +336,172 @@ bool writeNow() {
     }
 }
 
+
+// Numbers too large for a double ("1e400") end nlohmann's parse as a whole.
+// Each such number outside strings becomes `null` (padded to its length), so
+// that only its entry is dropped; a log line names it. False when none was found.
+bool blankOutOfRangeNumbers(std::string& text) {
+    bool any = false;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && !(c >= '0' && c <= '9')) continue;
+        std::size_t end = i;
+        while (end < text.size() && (std::strchr("0123456789+-.eE", text[end]) != nullptr) && text[end] != '\0') ++end;
+        const std::string token = text.substr(i, end - i);
+        double d = 0;
+        const auto r = std::from_chars(token.data(), token.data() + token.size(), d);
+        if (r.ptr == token.data() + token.size() && r.ec == std::errc::result_out_of_range && token.size() >= 4 &&
+            std::abs(std::strtod(token.c_str(), nullptr)) == HUGE_VAL) {
+            platform::Debug::LogError("PlayerPrefs: number " + token + " in prefs.json is out of range");
+            text.replace(i, token.size(), "null" + std::string(token.size() - 4, ' '));
+            any = true;
+        }
+        i = end - 1;
+    }
+    return any;
+}
+
+// Parses a prefs.json text into `reader`; false (logged) when it does not read.
+bool parsePrefs(const std::string& original, PrefsReader& reader) {
+    if (auto why = platform::jsonNestingError(original)) {
+        platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: " + *why);
+        return false;
+    }
+    std::string text = original;
+    bool ok = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        reader = PrefsReader{};
+        bool overflow = false;
+        try {
+            ok = json::sax_parse(text, &reader, json::input_format_t::json, true);
+        } catch (const std::exception& e) {
+            reader.error = e.what();
+            ok = false;
+        }
+        overflow = !ok && reader.errorId == 406;
+        if (!overflow || attempt == 1 || !blankOutOfRangeNumbers(text)) break;
+    }
+    if (!ok) {
+        if (reader.notAnObject)
+            platform::Debug::LogError("PlayerPrefs: prefs.json is not a JSON object");
+        else
+            platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: " + reader.error);
+    }
+    return ok;
+}
+
+// The unreadable file moves aside under a name no earlier copy has, and only the
+// newest kCorruptCopies copies stay.
+void setAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    // The copies already there, named prefs.json.corrupt-<ms>[-<n>].
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    struct Copy {
+        std::int64_t ms = -1;
+        std::int64_t n = 0;
+        fs::path path;
+    };
+    const auto number = [](std::string_view t, std::int64_t& out) {
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+        return r.ec == std::errc() && r.ptr == t.data() + t.size();
+    };
+    std::vector<Copy> copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        Copy c;
+        c.path = it->path();
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const std::size_t dash = rest.find('-', 1);
+        if (!number(rest.substr(0, dash), c.ms)) c.ms = -1;
+        if (dash != std::string_view::npos && !number(rest.substr(dash + 1), c.n)) c.n = 0;
+        copies.push_back(std::move(c));
+    }
+
+    // A name after every copy of the same clock reading.
+    const std::int64_t ms = platform::Time::utcMillis();
+    std::int64_t next = -1;
+    for (const auto& c : copies)
+        if (c.ms == ms) next = std::max(next, c.n);
+    Copy made{ms, next + 1, path + ".corrupt-" + std::to_string(ms)};
+    if (made.n > 0) made.path += "-" + std::to_string(made.n);
+    while (platform::Files::exists(made.path.string())) {
+        ++made.n;
+        made.path = path + ".corrupt-" + std::to_string(ms) + "-" + std::to_string(made.n);
+    }
+    try {
+        platform::Files::rename(path, made.path.string());
+        platform::Debug::LogError("PlayerPrefs: " + path + " is unreadable; moved to " + made.path.string() +
+                                  ", starting with an empty store");
+    } catch (const std::exception& e) {
+        platform::Debug::LogError("PlayerPrefs: " + path + " is unreadable and could not be moved aside (" +
+                                  e.what() + "); starting with an empty store");
+        return;
+    }
+
+    // Only the newest copies stay: by the clock reading, then by the number.
+    copies.push_back(made);
+    if (int(copies.size()) <= kCorruptCopies) return;
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.ms != b.ms ? a.ms < b.ms : a.n != b.n ? a.n < b.n : a.path < b.path;
+    });
+    for (std::size_t i = 0; i + kCorruptCopies < copies.size(); ++i) {
+        if (copies[i].path == made.path) continue;  // the copy just made stays
+        std::error_code rec;
+        fs::remove(copies[i].path, rec);
+        if (!rec) platform::Debug::Log("PlayerPrefs: removed the old copy " + copies[i].path.string());
+    }
+}
+
+// Reads an existing prefs.json: the entries, or none when the text does not
+// parse. Throws when the file cannot be read.
+std::optional<std::unordered_map<std::string, Value>> readPrefsFile(const std::string& path) {
+    const std::string text = platform::Files::readText(path);
+    PrefsReader reader;
+    if (!parsePrefs(text, reader)) return std::nullopt;
+    return std::move(reader.entries);
+}
+
+// Reads prefs.json again after a read error; true once the table holds the
+// file's entries under this launch's changes (or the file proved unparseable
+// and was set aside, or vanished).
+bool retryUnreadFile() {
+    auto& s = state();
+    const std::string path = prefsPath(s.dataDir);
+    std::optional<std::unordered_map<std::string, Value>> entries;
+    if (platform::Files::exists(path)) {
+        try {
+            entries = readPrefsFile(path);
+        } catch (const std::exception& e) {
+            return false;  // still unreadable; logged when it first failed
+        }
+        if (!entries) setAside(path);
+    }
+    std::unordered_map<std::string, Value> merged;
+    if (entries && !s.deletedAll) merged = std::move(*entries);
+    for (const auto& [key, _] : s.deleted) merged.erase(key);
+    for (auto& [key, v] : s.table) merged[key] = std::move(v);
+    s.table = std::move(merged);
+    s.deleted.clear();
+    s.deletedAll = false;
+    s.fileUnread = false;
+    platform::Debug::Log("PlayerPrefs: read " + path + " again");
+    return true;
+}
+
 }  // namespace
 
 void Store::open(const std::string& dataDir) {
@@ -324,31 +509,30 @@ void Store::open(const std::string& dataDir) {
     s.table.clear();
     s.dirty = false;
     s.writeFailing = false;
+    s.fileUnread = false;
+    s.deleted.clear();
+    s.deletedAll = false;
     s.dataDir = dataDir;
     while (s.dataDir.size() > 1 && s.dataDir.back() == '/') s.dataDir.pop_back();
     if (s.dataDir.empty()) return;
 
     const std::string path = prefsPath(s.dataDir);
     if (!platform::Files::exists(path)) return;  // a fresh install
-    std::string text;
-    bool readable = false;
+    std::optional<std::unordered_map<std::string, Value>> entries;
     try {
-        text = platform::Files::readText(path);
-        readable = loadFromText(text);
+        entries = readPrefsFile(path);
     } catch (const std::exception& e) {
-        platform::Debug::LogError(std::string("PlayerPrefs: ") + e.what());
+        // Not corruption: the file stays as it is and is read again at the next flush.
+        s.fileUnread = true;
+        platform::Debug::LogError(std::string("PlayerPrefs: could not read ") + path +
+                                  " (kept as it is; read again before the next save): " + e.what());
+        return;
     }
-    if (readable) return;
-    s.table.clear();
-    const std::string aside = path + ".corrupt-" + std::to_string(platform::Time::utcMillis());
-    try {
-        platform::Files::rename(path, aside);
-        platform::Debug::LogError("PlayerPrefs: " + path + " is unreadable; moved to " + aside +
-                                  ", starting with an empty store");
-    } catch (const std::exception& e) {
-        platform::Debug::LogError("PlayerPrefs: " + path + " is unreadable and could not be moved aside (" +
-                                  e.what() + "); starting with an empty store");
+    if (entries) {
+        s.table = std::move(*entries);
+        return;
     }
+    setAside(path);
 }
 
 bool Store::dirty() { return state().dirty; }
@@ -362,20 +546,7 @@ bool Store::loadFromText(const std::string& text) {
     s.table.clear();
     s.dirty = false;
     PrefsReader reader;
-    bool ok = false;
-    try {
-        ok = json::sax_parse(text, &reader, json::input_format_t::json, true);
-    } catch (const std::exception& e) {
-        reader.error = e.what();
-        ok = false;
-    }
-    if (!ok) {
-        if (reader.notAnObject)
-            platform::Debug::LogError("PlayerPrefs: prefs.json is not a JSON object");
-        else
-            platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: " + reader.error);
-        return false;
-    }
+    if (!parsePrefs(text, reader)) return false;
     s.table = std::move(reader.entries);
     s.dirty = false;
     return true;
@@ -435,11 +606,25 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) { 
 bool PlayerPrefs::HasKey(const std::string& key) { return host::state().table.count(key) != 0; }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    if (host::state().table.erase(key) != 0) host::state().dirty = true;
+    auto& s = host::state();
+    if (s.fileUnread) {
+        s.deleted[key] = true;
+        s.table.erase(key);
+        s.dirty = true;
+        return;
+    }
+    if (s.table.erase(key) != 0) s.dirty = true;
 }
 
 void PlayerPrefs::DeleteAll() {
     auto& s = host::state();
+    if (s.fileUnread) {
+        s.deletedAll = true;
+        s.deleted.clear();
+        s.table.clear();
+        s.dirty = true;
+        return;
+    }
     if (s.table.empty()) return;
     s.table.clear();
     s.dirty = true;

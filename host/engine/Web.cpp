@@ -2,6 +2,10 @@
 // frame loop pumps them (the web-request step of each frame); nothing here runs
 // on a thread of its own, so every handle completes on the main thread.
 //
+// A request's time-out runs on the engine's unscaled clock, like every other
+// wait: the pump fails a transfer whose time-out has passed on that clock, so a
+// test drives it with frames. libcurl's own (wall-clock) time-out is not used.
+//
 // While transfers are in flight the pump waits for socket activity for at most
 // a couple of milliseconds, so that a frame loop running far faster than real
 // time (tests) still gives the network real time to answer.
@@ -18,6 +22,7 @@
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
+#include "platform/Time.h"
 #include "platform/Web.h"
 
 namespace platform {
@@ -33,6 +38,8 @@ struct Transfer {
     curl_mime* mime = nullptr;
     std::vector<std::uint8_t> body;  // kept alive while curl reads it
     char errbuf[CURL_ERROR_SIZE] = {};
+    // Unscaled engine time at which the request fails; 0: never.
+    double deadline = 0;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -129,6 +136,21 @@ void collectFinished() {
     }
 }
 
+// Fails the transfers whose time-out has passed on the engine clock.
+void expireTimedOut() {
+    auto& s = state();
+    const double now = Time::unscaledTime();
+    for (std::size_t i = s.transfers.size(); i-- > 0;) {
+        Transfer& t = *s.transfers[i];
+        if (t.deadline <= 0 || now < t.deadline) continue;
+        auto keep = t.handle;
+        WebResponse r;
+        r.networkError = "Request timed out after " + std::to_string(t.handle->request().timeoutSeconds) + " s";
+        t.handle->complete(std::move(r));
+        removeTransfer(i);
+    }
+}
+
 void pump() {
     auto& s = state();
     if (!s.multi) return;
@@ -144,6 +166,7 @@ void pump() {
         curl_multi_perform(s.multi, &running);
         collectFinished();
     }
+    expireTimedOut();
 }
 
 std::shared_ptr<WebRequestHandle> failed(std::shared_ptr<WebRequestHandle> h, std::string why) {
@@ -193,7 +216,6 @@ bool configure(Transfer& t) {
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(req.maxRedirects));
     }
-    if (req.timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT, long(req.timeoutSeconds));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeader);
@@ -272,6 +294,8 @@ std::shared_ptr<WebRequestHandle> Web::send(WebRequest request) {
         t->easy = curl_easy_init();
         if (!t->easy) return failed(handle, "Cannot create request");
         configure(*t);
+        if (t->handle->request().timeoutSeconds > 0)
+            t->deadline = Time::unscaledTime() + double(t->handle->request().timeoutSeconds);
         if (curl_multi_add_handle(s.multi, t->easy) != CURLM_OK) return failed(handle, "Cannot start request");
         s.transfers.push_back(std::move(t));
     } catch (const std::exception& e) {

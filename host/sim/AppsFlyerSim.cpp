@@ -12,6 +12,7 @@
 
 #include "host/Executor.h"
 #include "host/sim/RecentRecords.h"
+#include "platform/Json.h"
 #include "platform/ProcessState.h"
 #include "platform/Scene.h"
 
@@ -199,7 +200,7 @@ void AppsFlyer::sendEvent(const std::string& eventName, const std::map<std::stri
 }
 
 std::optional<ReportData> AppsFlyer::CallbackStringToDictionary(const std::string& text) {
-    const auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto doc = platform::parseJsonOrDiscarded<nlohmann::ordered_json>(text);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     ReportData out;
     out.reserve(doc.size());

@@ -117,3 +117,20 @@ TEST_F(AppRun, RegionBlockEndsTheAppAfterThirtySeconds) {
 }
 
 }  // namespace
+
+TEST(AppRemoteConfig, ADeeplyNestedFileIsAClearError) {
+    char tmpl[] = "/tmp/tandrel-rc-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::filesystem::path file = std::filesystem::path(tmpl) / "deep.json";
+    {
+        std::ofstream out(file);
+        out << "{\"cf\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    }
+    try {
+        (void)host::app::readRemoteConfig(file.string());
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(tmpl);
+}

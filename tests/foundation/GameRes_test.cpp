@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "sdk_hub/LogEventApi.h"
+#include "support/EventLogRecords.h"
 #include "support/Fixture.h"
 
 using AdjustSim = host::sim::Adjust;
@@ -166,17 +167,10 @@ TEST_F(GameResTest, AGainIsStoredCalledBackAndReportedAsASource) {
     EXPECT_EQ(adjust[0].name, "ResGet");
     EXPECT_EQ(adjust[0].parameters, (std::map<std::string, std::string>{{"gold", "20"}, {"des", "daily_gift"}}));
 
-    ASSERT_EQ(LogEventApi::recordedResources.size(), 1u);
-    const auto& r = LogEventApi::recordedResources[0];
-    EXPECT_EQ(r.lv, 6);
-    EXPECT_EQ(r.flowtype, "source");
-    EXPECT_EQ(r.itemtype, "gold");
-    EXPECT_EQ(r.itemid, 1);
-    EXPECT_EQ(r.currency, "gold");
-    EXPECT_EQ(r.amount, 20);
-    EXPECT_EQ(r.vaB, 30);
-    EXPECT_EQ(r.vaA, 50);
-    EXPECT_EQ(r.des, "daily_gift");
+    const auto sent = testsupport::loggedEvents("logResource");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], nlohmann::json::parse(R"({"level":6,"flowType":"source","itemType":"gold","itemId":1,
+        "currency":"gold","amount":20,"valueBefore":30,"valueAfter":50,"dictionaryDetail":"daily_gift"})"));
 }
 
 TEST_F(GameResTest, ASpendAndAZeroChangeAreReportedAsSinks) {
@@ -191,12 +185,13 @@ TEST_F(GameResTest, ASpendAndAZeroChangeAreReportedAsSinks) {
     EXPECT_EQ(adjust[0].name, "ResSpend");
     EXPECT_EQ(adjust[0].parameters.at("gold"), "-30");
     EXPECT_EQ(adjust[1].name, "ResSpend");
-    ASSERT_EQ(LogEventApi::recordedResources.size(), 2u);
-    EXPECT_EQ(LogEventApi::recordedResources[0].flowtype, "sink");
-    EXPECT_EQ(LogEventApi::recordedResources[0].amount, -30);
-    EXPECT_EQ(LogEventApi::recordedResources[0].vaB, 30);
-    EXPECT_EQ(LogEventApi::recordedResources[0].vaA, 0);
-    EXPECT_EQ(LogEventApi::recordedResources[1].flowtype, "sink");
+    const auto sent = testsupport::loggedEvents("logResource");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["flowType"], "sink");
+    EXPECT_EQ(sent[0]["amount"], -30);
+    EXPECT_EQ(sent[0]["valueBefore"], 30);
+    EXPECT_EQ(sent[0]["valueAfter"], 0);
+    EXPECT_EQ(sent[1]["flowType"], "sink");
 }
 
 TEST_F(GameResTest, AnOverspendChangesNothing) {
@@ -214,7 +209,7 @@ TEST_F(GameResTest, AnOverspendChangesNothing) {
         EXPECT_EQ(storedGold(), c.balance);  // the coins are still there (or still absent)
         EXPECT_TRUE(cb.calls.empty());
         EXPECT_TRUE(AdjustSim::events().empty());
-        EXPECT_TRUE(LogEventApi::recordedResources.empty());
+        EXPECT_TRUE(testsupport::loggedEvents("logResource").empty());
     }
 }
 
@@ -224,9 +219,10 @@ TEST_F(GameResTest, AGainStopsAtTheLargestBalance) {
     EXPECT_TRUE(GameRes::AddRes(RES_type::GOLD, 100, "jackpot", true, 0, cb.fn()));
     EXPECT_EQ(storedGold(), INT_MAX);
     EXPECT_EQ(cb.calls, (std::vector<std::pair<int, int>>{{INT_MAX - 5, INT_MAX}}));
-    ASSERT_EQ(LogEventApi::recordedResources.size(), 1u);
-    EXPECT_EQ(LogEventApi::recordedResources[0].amount, 100);
-    EXPECT_EQ(LogEventApi::recordedResources[0].vaA, INT_MAX);
+    const auto sent = testsupport::loggedEvents("logResource");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["amount"], 100);
+    EXPECT_EQ(sent[0]["valueAfter"], INT_MAX);
 
     EXPECT_TRUE(GameRes::AddRes(RES_type::GOLD, INT_MAX, "again", false, 0, nullptr));
     EXPECT_EQ(storedGold(), INT_MAX);
@@ -236,7 +232,7 @@ TEST_F(GameResTest, WithoutLoggingNothingIsReported) {
     EXPECT_TRUE(GameRes::AddRes(RES_type::CRYSTAL, 4, "quiet", false, 0, nullptr));
     EXPECT_EQ(PlayerPrefs::GetInt("game_res_crystal", 0), 4);
     EXPECT_TRUE(AdjustSim::events().empty());
-    EXPECT_TRUE(LogEventApi::recordedResources.empty());
+    EXPECT_TRUE(testsupport::loggedEvents("logResource").empty());
 }
 
 // ---- Delayed changes ----
@@ -266,8 +262,9 @@ TEST_F(GameResDelayedTest, AppliesTheChangeAfterTheDelayOnTheBalanceOfThatMoment
     host::Engine::runFor(0.2);
     EXPECT_EQ(storedGold(), 17);
     EXPECT_EQ(cb.calls, (std::vector<std::pair<int, int>>{{7, 17}}));
-    ASSERT_EQ(LogEventApi::recordedResources.size(), 1u);
-    EXPECT_EQ(LogEventApi::recordedResources[0].des, "late");
+    const auto sent = testsupport::loggedEvents("logResource");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["dictionaryDetail"], "late");
 
     host::Engine::runFor(3);
     EXPECT_EQ(cb.calls.size(), 1u);  // once only
@@ -295,7 +292,7 @@ TEST_F(GameResDelayedTest, ALateOverspendStillChangesNothing) {
     host::Engine::runFor(1);
     EXPECT_EQ(storedGold(), 3);
     EXPECT_TRUE(cb.calls.empty());
-    EXPECT_TRUE(LogEventApi::recordedResources.empty());
+    EXPECT_TRUE(testsupport::loggedEvents("logResource").empty());
 }
 
 TEST_F(GameResTest, ADelayedChangeWithoutTheActionQueueFailsAtTheCall) {

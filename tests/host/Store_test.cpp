@@ -223,8 +223,11 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
         "\xff\xfe{}",
         R"({"strings":{"s":"\ud800"}})",
     };
+    const std::string deep = "{\"extra\":" + std::string(200, '[') + std::string(200, ']') + "}";
     const std::string aside = "prefs.json.corrupt-" + std::to_string(host::Settings{}.startUtcMillis);
-    for (const char* text : texts) {
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(deep);  // nested too deeply to be ours
+    for (const std::string& text : all) {
         SCOPED_TRACE(text);
         writeFile(prefs(), text);
         PlayerPrefs::SetInt("left over", 1);
@@ -246,14 +249,50 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(StoreTest, CopiesOfUnreadableFilesGetNamesOfTheirOwnAndOnlyTheNewestStay) {
+    const std::string stem = "prefs.json.corrupt-" + std::to_string(host::Settings{}.startUtcMillis);
+    for (int i = 0; i < 5; ++i) {
+        writeFile(prefs(), "broken " + std::to_string(i));
+        reopen();  // the clock has not moved: the same millisecond each time
+    }
+    EXPECT_EQ(filesIn(dir), (std::vector<std::string>{stem + "-2", stem + "-3", stem + "-4"}));
+    EXPECT_EQ(readFile(dir / (stem + "-4")), "broken 4");
+    EXPECT_EQ(readFile(dir / (stem + "-2")), "broken 2");
+}
+
+TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAndReadAgainBeforeTheNextSave) {
+    // A folder in its place cannot be read (as a file without read permission
+    // or a failing disk); its content is not in doubt.
+    fs::create_directory(prefs());
+    reopen();
+    EXPECT_TRUE(host::LogCapture::contains("could not read"));
+    EXPECT_FALSE(host::LogCapture::contains("unreadable"));
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"prefs.json"});  // not moved aside
+
+    PlayerPrefs::SetInt("b", 5);
+    PlayerPrefs::SetInt("c", 3);
+    PlayerPrefs::DeleteKey("d");
+    host::Store::flushIfDirty();
+    EXPECT_TRUE(fs::is_directory(prefs()));  // nothing was written over it
+    EXPECT_TRUE(host::Store::dirty());
+
+    // It reads again: its entries are kept under this launch's changes.
+    fs::remove(prefs());
+    writeFile(prefs(), R"({"ints":{"a":1,"b":2,"d":4},"floats":{},"strings":{"s":"kept"}})");
+    host::Store::flushIfDirty();
+    EXPECT_FALSE(host::Store::dirty());
+    EXPECT_EQ(readFile(prefs()), R"({"ints":{"a":1,"b":5,"c":3},"floats":{},"strings":{"s":"kept"}})");
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+}
+
 TEST_F(StoreTest, BadEntriesAreDroppedAndTheRestKept) {
     writeFile(prefs(), R"({
         "ints": {"ok": 1, "min": -2147483648, "max": 2147483647, "big": 2147483648, "low": -2147483649,
                  "huge": 123456789012345678901234567890, "str": "1", "frac": 1.5, "arr": [1], "obj": {"a": 1},
                  "yes": true, "nil": null},
         "floats": {"ok": 2.5, "int": 3, "exp": 1e-3, "nan": "NaN", "word": "abc", "tooBig": 1e300, "nil": null,
-                   "arr": [[[]]]},
-        "strings": {"ok": "v", "num": 1, "obj": {}},
+                   "arr": [[[]]], "over": 1e400},
+        "strings": {"ok": "v", "num": 1, "obj": {}, "text": "1e400", "neg": -1E+400},
         "extra": {"k": 1},
         "more": [1, 2]
     })");
@@ -266,7 +305,11 @@ TEST_F(StoreTest, BadEntriesAreDroppedAndTheRestKept) {
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     // "ok" is in all three sections: the first one read keeps the key.
     EXPECT_FALSE(PlayerPrefs::HasKey("k"));
-    for (const char* dropped : {"big", "low", "huge", "str", "frac", "arr", "obj", "yes", "nil", "word", "tooBig", "num"}) {
+    // A number out of range costs its entry only.
+    EXPECT_EQ(PlayerPrefs::GetString("text"), "1e400");
+    EXPECT_TRUE(host::LogCapture::contains("number 1e400 in prefs.json is out of range"));
+    for (const char* dropped :
+         {"big", "low", "huge", "str", "frac", "arr", "obj", "yes", "nil", "word", "tooBig", "num", "over", "neg"}) {
         EXPECT_FALSE(PlayerPrefs::HasKey(dropped)) << dropped;
         EXPECT_TRUE(host::LogCapture::contains(std::string("dropped entry \"") + dropped + "\"")) << dropped;
     }

@@ -5,6 +5,7 @@
 
 #include "host/Host.h"
 #include "platform/Image.h"
+#include "platform/Time.h"
 #include "support/Fixture.h"
 #include "support/LocalServer.h"
 
@@ -145,7 +146,7 @@ TEST_F(WebTest, ErrorsCarryStatusOrNetworkText) {
     EXPECT_NE(bad->networkError(), "");
 }
 
-TEST_F(WebTest, TimeOutEndsAReplyThatNeverComes) {
+TEST_F(WebTest, TimeOutRunsOnTheEngineClock) {
     LocalServer srv;
     srv.server().Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
         srv.noteArrival();
@@ -154,12 +155,27 @@ TEST_F(WebTest, TimeOutEndsAReplyThatNeverComes) {
     });
     srv.start();
     WebRequest r = get(srv.url("/hang"));
-    r.timeoutSeconds = 1;
-    auto h = sendAndWait(r);
+    r.timeoutSeconds = 2;
+    const double start = platform::Time::unscaledTime();
+    auto h = Web::send(r);
+    ASSERT_TRUE(waitFor([&] { return srv.arrived() == 1; }, 1.5));
+    // Frames short of the time-out leave it waiting, whatever the wall clock says.
+    host::Engine::runUntil([&] { return platform::Time::unscaledTime() - start >= 1.95; }, 5);
+    EXPECT_FALSE(h->done());
+    ASSERT_TRUE(waitFor([&] { return h->done(); }, 1));
+    EXPECT_LT(platform::Time::unscaledTime() - start, 2.05);
     EXPECT_FALSE(h->succeeded());
     EXPECT_EQ(h->status(), 0);
-    EXPECT_NE(h->networkError(), "");
-    EXPECT_EQ(srv.arrived(), 1);
+    EXPECT_NE(h->networkError().find("timed out"), std::string::npos);
+
+    // One long frame passes it at once; game time standing still does not stop it.
+    platform::Time::setTimeScale(0);
+    auto once = Web::send(r);
+    ASSERT_TRUE(waitFor([&] { return srv.arrived() == 2; }, 1.5));
+    host::Engine::step(3.0f);
+    EXPECT_TRUE(once->done());
+    EXPECT_FALSE(once->succeeded());
+    EXPECT_EQ(Web::inFlight(), 0);
 }
 
 TEST_F(WebTest, AbortAndResetEndRequestsInFlight) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,7 @@
 #include "host/LogCapture.h"
 #include "platform/Files.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Time.h"
 #include "platform/Web.h"
 #include "sdk_hub/ApiManager.h"
 #include "sdk_hub/AppConfig.h"
@@ -121,6 +123,19 @@ protected:
         PlayerPrefs::SetString("mem_url_log", server.base());
     }
     std::string logFile() const { return (dir / "log.dat").string(); }
+    std::string fileText() const { return fs::exists(logFile()) ? platform::Files::readText(logFile()) : ""; }
+    // The queue the file gives at the next launch.
+    std::vector<ObjectLog> fileRecords() const {
+        return LogEventApi::parseLogText(fileText(), davazi::sdk::GameHelper::CurrentTimeMilisReal());
+    }
+    // A new launch after the process was killed (no quit hooks), with the
+    // scene the client needs.
+    void relaunch() {
+        host::Engine::reset(settings());
+        platform::GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
+        platform::GameObject::Create("GameHelper")->AddComponent<davazi::sdk::GameHelper>();
+        host::Engine::step();
+    }
     std::vector<std::string> fileLines() const {
         std::vector<std::string> out;
         if (!fs::exists(logFile())) return out;
@@ -218,8 +233,6 @@ TEST_F(LogEventApiTest, BodiesAreCompactJsonWithTheirFieldsInOrder) {
     }
     EXPECT_EQ(PlayerPrefs::GetInt("gameResCountAds", 0), 3);
     EXPECT_TRUE(api().listQueueLog.empty());
-    EXPECT_EQ(LogEventApi::recordedAds.size(), 2u);
-    EXPECT_EQ(LogEventApi::recordedResources.size(), 1u);
 }
 
 TEST_F(LogEventApiTest, RepliesWithoutStatusOneAreQueuedInTheRetryFile) {
@@ -237,17 +250,16 @@ TEST_F(LogEventApiTest, RepliesWithoutStatusOneAreQueuedInTheRetryFile) {
         postAndSettle([&] { api().logLogin(); });
         if (!c.accepted) ++queued;
         EXPECT_EQ(api().listQueueLog.size(), queued) << int(c.mode);
-        EXPECT_EQ(fileLines().size(), queued) << int(c.mode);
+        EXPECT_EQ(fileRecords().size(), queued) << int(c.mode);
     }
 
     // Connection refused: queued under the address it was meant for.
     PlayerPrefs::SetString("mem_url_log", testsupport::refusedUrl("/api"));
     api().logLogin();
     ASSERT_TRUE(waitFor([&] { return api().listQueueLog.size() == queued + 1; }));
-    const auto lines = fileLines();
-    ASSERT_EQ(lines.size(), queued + 1);
-    ObjectLog last;
-    ASSERT_TRUE(last.fromData(lines.back()));
+    const auto records = fileRecords();
+    ASSERT_EQ(records.size(), queued + 1);
+    const ObjectLog& last = records.back();
     EXPECT_EQ(last.tryCount, 0);
     EXPECT_EQ(last.jsonData, R"({"country":"vn"})");
     EXPECT_EQ(last.url.rfind("http://127.0.0.1:", 0), 0u);
@@ -258,7 +270,7 @@ TEST_F(LogEventApiTest, RejectedEventsAreResentInOrderOnceEachWhenTheServerAccep
     server.set(LogServer::Mode::Status0);
     for (int lv = 1; lv <= 5; ++lv)
         postAndSettle([&] { api().logResource(lv, "sink", "gold", 1, "gold", -lv, 10, 10 - lv, "x"); });
-    ASSERT_EQ(fileLines().size(), 5u);
+    ASSERT_EQ(fileRecords().size(), 5u);
     const auto rejected = server.count();
 
     server.set(LogServer::Mode::Accept);
@@ -275,7 +287,7 @@ TEST_F(LogEventApiTest, RejectedEventsAreResentInOrderOnceEachWhenTheServerAccep
         EXPECT_EQ(p.target, posts[std::size_t(i)].target);
     }
     EXPECT_TRUE(fs::exists(logFile()));
-    EXPECT_TRUE(fileLines().empty());
+    EXPECT_TRUE(fileRecords().empty());
     EXPECT_FALSE(fs::exists(logFile() + ".tmp"));
 }
 
@@ -288,10 +300,8 @@ TEST_F(LogEventApiTest, OneResendChainAtATime) {
     server.set(LogServer::Mode::Hold, LogServer::Mode::Accept);
     api().pushMemLog();
     ASSERT_TRUE(waitFor([&] { return server.count() == 2; }));
-    ASSERT_EQ(fileLines().size(), 1u);
-    ObjectLog during;
-    ASSERT_TRUE(during.fromData(fileLines()[0]));
-    EXPECT_EQ(during.tryCount, 1);
+    ASSERT_EQ(fileRecords().size(), 1u);
+    EXPECT_EQ(fileRecords()[0].tryCount, 1);
     EXPECT_TRUE(api().resendInFlight());
 
     // Accepted new events and further pushes do not post the head again.
@@ -306,7 +316,7 @@ TEST_F(LogEventApiTest, OneResendChainAtATime) {
     server.srv.release();
     ASSERT_TRUE(waitFor([&] { return api().listQueueLog.empty(); }));
     EXPECT_FALSE(api().resendInFlight());
-    EXPECT_TRUE(fileLines().empty());
+    EXPECT_TRUE(fileRecords().empty());
 }
 
 TEST_F(LogEventApiTest, ChainEndsWhenItsManagerIsDestroyedMidResend) {
@@ -358,21 +368,156 @@ TEST_F(LogEventApiTest, QueueIsCappedAtOneThousandDroppingTheOldest) {
     EXPECT_EQ(a.listQueueLog.front().url, "http://127.0.0.1:1/api/login?i=1");
     EXPECT_EQ(a.listQueueLog.back().url, "http://127.0.0.1:1/api/login?i=1000");
     EXPECT_TRUE(host::LogCapture::contains("retry queue full"));
-    const auto lines = fileLines();
-    ASSERT_EQ(lines.size(), 1000u);
-    EXPECT_NE(lines.front().find("?i=1;s;"), std::string::npos);
+    const auto records = fileRecords();
+    ASSERT_EQ(records.size(), 1000u);
+    EXPECT_EQ(records.front().url, "http://127.0.0.1:1/api/login?i=1");
 }
 
-TEST_F(LogEventApiTest, WriteFailureKeepsTheOldFileAndQueuesNothing) {
+TEST_F(LogEventApiTest, AWriteFailureKeepsTheEventQueuedUntilTheFileCanBeWrittenAgain) {
     server.set(LogServer::Mode::Status0);
     postAndSettle([&] { api().logLogin(); });
-    const std::string old = platform::Files::readText(logFile());
-    fs::create_directory(logFile() + ".tmp");  // the temporary cannot be written
+    fs::remove(logFile());
+    fs::create_directory(logFile());  // the file cannot be opened for writing
     host::LogCapture::clear();
-    postAndSettle([&] { api().logLogin(); });
-    EXPECT_EQ(api().listQueueLog.size(), 1u);
-    EXPECT_EQ(platform::Files::readText(logFile()), old);
+    postAndSettle([&] { api().logLevel(3, "", Myapi::TypeDif::Easy, Myapi::LevelPassStatus::Win, 1, ""); });
+    EXPECT_EQ(api().listQueueLog.size(), 2u);
     EXPECT_TRUE(host::LogCapture::contains("mysdk: ex="));
+
+    fs::remove(logFile());
+    postAndSettle([&] { api().LogAds(Myapi::AdsTypeLog::Reward, "w"); });
+    const auto records = fileRecords();
+    ASSERT_EQ(records.size(), 3u);  // the whole queue, the two that missed the file included
+    EXPECT_NE(records[1].url.find("/logLevel?"), std::string::npos);
+}
+
+TEST_F(LogEventApiTest, AnEventInFlightWhenTheProcessIsKilledIsSentAtTheNextLaunch) {
+    server.set(LogServer::Mode::Hold, LogServer::Mode::Accept);
+    api().logLevel(9, "", Myapi::TypeDif::Hard, Myapi::LevelPassStatus::Win, 40, "home");
+    ASSERT_TRUE(waitFor([&] { return server.count() == 1; }));
+    // Queued before the post went out.
+    const auto during = fileRecords();
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(during[0].tryCount, 0);
+
+    relaunch();
+    server.set(LogServer::Mode::Accept);
+    server.srv.release();
+    ASSERT_EQ(api().listQueueLog.size(), 1u);
+    api().pushMemLog();
+    ASSERT_TRUE(waitFor([&] { return api().listQueueLog.empty(); }));
+    const auto posts = server.all();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[1].event, "logLevel");
+    EXPECT_EQ(posts[1].body, posts[0].body);
+    EXPECT_TRUE(fileRecords().empty());
+}
+
+TEST_F(LogEventApiTest, PostsThatGetNoAnswerFailAfterThirtySecondsAndTheReplayGoesOn) {
+    using M = LogServer::Mode;
+    server.set(M::Hold, M::Accept);
+    const double start = platform::Time::unscaledTime();
+    api().logLogin();
+    ASSERT_TRUE(waitFor([&] { return server.count() == 1; }, 5));
+    host::Engine::runUntil([&] { return platform::Time::unscaledTime() - start >= 29.5; }, 60, 0.25f);
+    EXPECT_TRUE(api().listQueueLog.front().sending);
+    host::Engine::runFor(1.0, 0.25f);
+    // The hung first post failed: the event stays queued for a resend.
+    ASSERT_EQ(api().listQueueLog.size(), 1u);
+    EXPECT_FALSE(api().listQueueLog.front().sending);
+
+    // A hung resend times out too and frees the chain.
+    api().pushMemLog();
+    ASSERT_TRUE(waitFor([&] { return server.count() == 2; }, 5));
+    EXPECT_TRUE(api().resendInFlight());
+    host::Engine::runFor(30.5, 0.25f);
+    EXPECT_FALSE(api().resendInFlight());
+    EXPECT_EQ(api().listQueueLog.front().tryCount, 1);
+
+    // The next accepted event starts the replay, which now drains the queue.
+    server.set(M::Accept);
+    postAndSettle([&] { api().LogAds(Myapi::AdsTypeLog::Interstitial, "full"); });
+    ASSERT_TRUE(waitFor([&] { return api().listQueueLog.empty(); }));
+    EXPECT_EQ(server.all().back().event, "login");
+    server.srv.release();
+}
+
+TEST_F(LogEventApiTest, RecordsHoldingTheSeparatorSurviveTheNextLaunch) {
+    server.set(LogServer::Mode::Status0);
+    PlayerPrefs::SetString("mem_url_log", server.base() + "/x;s;y/..");
+    postAndSettle([&] { api().logLevel(5, "a;s;b", Myapi::TypeDif::Easy, Myapi::LevelPassStatus::Win, 1, ";s;"); });
+    ASSERT_EQ(api().listQueueLog.size(), 1u);
+    const std::string first = server.all().back().target;
+
+    relaunch();
+    ASSERT_EQ(api().listQueueLog.size(), 1u);
+    server.set(LogServer::Mode::Accept);
+    api().pushMemLog();
+    ASSERT_TRUE(waitFor([&] { return api().listQueueLog.empty(); }));
+    const auto p = server.all().back();
+    EXPECT_EQ(p.event, "logLevel");
+    const auto body = nlohmann::json::parse(p.body);
+    EXPECT_EQ(body["mode"], "a;s;b");
+    EXPECT_EQ(body["where"], ";s;");
+    EXPECT_EQ(p.target.substr(p.target.find('?')), first.substr(first.find('?')));
+}
+
+TEST_F(LogEventApiTest, EachChangeIsOneAppendedLineAndDeadLinesAreCompactedAway) {
+    auto& a = api();
+    std::string before = fileText();
+    for (int i = 0; i < 3; ++i) {
+        a.saveLog("http://127.0.0.1:1/api/login?i=" + std::to_string(i), "{}");
+        const std::string now = fileText();
+        ASSERT_EQ(now.compare(0, before.size(), before), 0) << "the file was rewritten";
+        EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), std::count(before.begin(), before.end(), '\n') + 1);
+        before = now;
+    }
+    // A removal and a raised count are lines of their own.
+    a.listQueueLog.front().tryCount = 2;
+    a.saveTryCount(a.listQueueLog.front());
+    a.removeLogwhenLogOkOrOvertime(a.listQueueLog.back());
+    EXPECT_EQ(fileText().compare(0, before.size(), before), 0);
+    auto back = fileRecords();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].tryCount, 2);
+    EXPECT_EQ(back[1].url, "http://127.0.0.1:1/api/login?i=1");
+
+    // Many removals: the file is rewritten with the live records only.
+    for (int i = 0; i < 100; ++i) a.saveLog("http://127.0.0.1:1/api/login?k=" + std::to_string(i), "{}");
+    while (a.listQueueLog.size() > 1) a.removeLogwhenLogOkOrOvertime(a.listQueueLog.back());
+    const std::string compact = fileText();
+    EXPECT_LT(std::count(compact.begin(), compact.end(), '\n'), 70);
+    ASSERT_EQ(fileRecords().size(), 1u);
+    EXPECT_EQ(fileRecords()[0].tryCount, 2);
+
+    // A line cut short by a kill is ignored, and the next line starts afresh.
+    platform::Files::append(logFile(), "1736935200123;s;0;s;http://127.0.0.1:1/api/log");
+    relaunch();
+    ASSERT_EQ(api().listQueueLog.size(), 1u);
+    api().saveLog("http://127.0.0.1:1/api/login?after", "{}");
+    relaunch();
+    ASSERT_EQ(api().listQueueLog.size(), 2u);
+    EXPECT_EQ(api().listQueueLog.back().url, "http://127.0.0.1:1/api/login?after");
+}
+
+TEST_F(LogEventApiTest, AnUnreadableRetryFileIsKeptAndReadAgainLater) {
+    server.set(LogServer::Mode::Status0);
+    postAndSettle([&] { api().logLogin(); });
+    // At the next launch the file cannot be read: it is a folder for a while.
+    const std::string saved = fileText();
+    fs::remove(logFile());
+    fs::create_directory(logFile());
+    relaunch();
+    host::LogCapture::clear();
+    EXPECT_TRUE(api().listQueueLog.empty());
+    EXPECT_TRUE(fs::is_directory(logFile()));  // nothing replaced it
+
+    fs::remove(logFile());
+    platform::Files::writeAtomic(logFile(), saved);
+    server.set(LogServer::Mode::Accept);
+    api().pushMemLog();  // reads it again
+    ASSERT_TRUE(waitFor([&] { return api().listQueueLog.empty() && !api().resendInFlight(); }));
+    EXPECT_EQ(server.all().back().event, "login");
+    EXPECT_TRUE(fileRecords().empty());
 }
 
 // ---- Loading the retry file at the first use ----
@@ -391,17 +536,19 @@ TEST_F(LogEventApiLoadTest, StaleRecordsAndUnreadableLinesAreSkippedWithoutRewri
                              "1;s;99999999999;s;u6;s;{}\n" +                              // tries over 32 bits
                              "-9223372036854775808;s;9;s;u7;s;{}\r\n" +                   // very old, dropped
                              "\n" + "5;s;0;s;;s;\n" +                                     // kept, empty fields
-                             "6;s;0;s;u9;s;no newline";                                   // kept
+                             "6;s;0;s;u9;s;no newline";                                   // cut short
     platform::Files::writeAtomic((dir / "log.dat").string(), text);
 
     auto& a = LogEventApi::Instance();
     std::vector<std::string> urls;
     for (const auto& r : a.listQueueLog) urls.push_back(r.url);
-    EXPECT_EQ(urls, (std::vector<std::string>{"u1", "u3", "", "u9"}));
+    EXPECT_EQ(urls, (std::vector<std::string>{"u1", "u3", ""}));
     EXPECT_EQ(a.listQueueLog[0].jsonData, "{\"a\":1}");
     EXPECT_EQ(a.listQueueLog[0].tryCount, 4);
     EXPECT_EQ(platform::Files::readText((dir / "log.dat").string()), text);
     EXPECT_TRUE(host::LogCapture::contains("mysdk: ex="));
+    EXPECT_TRUE(host::LogCapture::contains("skipped line 4 of log.dat"));
+    EXPECT_TRUE(host::LogCapture::contains("unterminated last line"));
 }
 
 TEST_F(LogEventApiLoadTest, LoadKeepsTheNewestThousandRecords) {
@@ -414,7 +561,7 @@ TEST_F(LogEventApiLoadTest, LoadKeepsTheNewestThousandRecords) {
     EXPECT_EQ(a.listQueueLog.back().url, "u1499");
 }
 
-TEST(ObjectLogTest, LineFormRoundTripsAndSeparatorsInsideFieldsBreakIt) {
+TEST(ObjectLogTest, LineFormRoundTripsAndNoFieldCanHoldTheSeparator) {
     ObjectLog r{1736935200000, "http://h/api/login?x=1", R"({"country":"vn"})", 2};
     EXPECT_EQ(r.toString(), "1736935200000;s;2;s;http://h/api/login?x=1;s;{\"country\":\"vn\"}");
     ObjectLog back;
@@ -424,9 +571,13 @@ TEST(ObjectLogTest, LineFormRoundTripsAndSeparatorsInsideFieldsBreakIt) {
     EXPECT_EQ(back.url, r.url);
     EXPECT_EQ(back.jsonData, r.jsonData);
 
-    ObjectLog withSep{1, "u", "a;s;b", 0};
-    ObjectLog lost;
-    EXPECT_FALSE(lost.fromData(withSep.toString()));
+    // ";" and line breaks are written in forms that mean the same.
+    ObjectLog withSep{1, "http://h/a;s;b?c=;s;\n", "{\"w\":\"a;s;b\\\\;\",\n\"n\":1}", 0};
+    ObjectLog read;
+    ASSERT_TRUE(read.fromData(withSep.toString()));
+    EXPECT_EQ(read.url, "http://h/a%3Bs%3Bb?c=%3Bs%3B%0A");
+    EXPECT_EQ(nlohmann::json::parse(read.jsonData), nlohmann::json::parse(withSep.jsonData));
+    EXPECT_EQ(read.toString(), withSep.toString());
 }
 
 // ---- Without an ApiManager or a data folder ----

@@ -281,7 +281,8 @@ TEST_F(SDKManagerTest, LoginAndLogReplayRunOnTheGameClock) {
     EXPECT_TRUE(server.seen().empty());
     EXPECT_TRUE(api.listQueueLog.empty());
 
-    ASSERT_TRUE(testsupport::waitFor([&] { return !api.listQueueLog.empty(); }, 4.5));
+    // Queued when posted; refused once its answer came.
+    ASSERT_TRUE(testsupport::waitFor([&] { return !api.listQueueLog.empty() && !api.listQueueLog[0].sending; }, 4.5));
     EXPECT_GE(platform::Time::time(), 2.05);
     EXPECT_EQ(server.seen(), std::vector<std::string>{"login"});
     ASSERT_EQ(api.listQueueLog.size(), 1u);

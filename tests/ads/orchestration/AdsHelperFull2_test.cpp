@@ -14,6 +14,7 @@
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/SDKManager.h"
+#include "support/EventLogRecords.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
@@ -116,8 +117,8 @@ TEST_F(AdsHelperFull2Test, EachSourceShowsThroughItsOwnOperation) {
         EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 1);
         EXPECT_EQ(PlayerPrefs::GetInt("analy_pr_countShowAdsFull", 0), 1);
         EXPECT_EQ(host::sim::Adjust::eventNames(), (Strings{"AdsFull", "AdsTotal"}));
-        ASSERT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
-        EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].where, "full_endgame");
+        ASSERT_EQ(testsupport::loggedEvents("logAd").size(), 1u);
+        EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["where"], "full_endgame");
         Engine::runFor(1.5);
         EXPECT_FALSE(hub().isAdsShowing);
     }

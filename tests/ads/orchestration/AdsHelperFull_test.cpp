@@ -16,6 +16,7 @@
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/LogEventApi.h"
 #include "sdk_hub/SDKManager.h"
+#include "support/EventLogRecords.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
@@ -90,9 +91,9 @@ TEST_F(AdsHelperFullTest, ShowRunsOnFirstLoadedCircleNetworkAndRelaysEveryState)
     EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("analy_pr_countShowAdsFull", 0), 1);
     EXPECT_EQ(host::sim::Adjust::eventNames(), (Strings{"AdsFull", "AdsTotal"}));
-    ASSERT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
-    EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].typeLog, Myapi::AdsTypeLog::Interstitial);
-    EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].where, "full_endgame");
+    ASSERT_EQ(testsupport::loggedEvents("logAd").size(), 1u);
+    EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["typeAd"], "Interstitial");
+    EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["where"], "full_endgame");
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(hub().isAdsShowing);
     EXPECT_TRUE(hub().isShowFulled);
@@ -256,8 +257,8 @@ TEST_F(AdsHelperFullTest, WhenEveryLoadedAdapterRefusesNothingIsShownAndALoadSta
     EXPECT_EQ(hub().countFullShowOfDay, countBefore);
     EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 0);
     EXPECT_EQ(showEvents(), (Strings{"show_ads_full_call"}));
-    EXPECT_TRUE(Myapi::LogEventApi::recordedAds.empty());
     EXPECT_TRUE(host::sim::Adjust::events().empty());
+    EXPECT_TRUE(testsupport::loggedEvents("logAd").empty());
     EXPECT_FALSE(hub().isAdsShowing);
     EXPECT_FALSE(hub().isShowFulled);
     EXPECT_TRUE(hub()._cbFullShow == nullptr);

@@ -19,6 +19,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/LogEventApi.h"
+#include "support/EventLogRecords.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
@@ -91,9 +92,9 @@ TEST_F(AdsHelperGiftTest, ShowRelaysStatesCountsAndLogsOnce) {
     EXPECT_EQ(hub->countGiftShowOfDay, 199);
     EXPECT_EQ(PlayerPrefs::GetInt("mem_count_to_show", 0), 1);
     EXPECT_EQ(host::sim::Adjust::eventNames(), (std::vector<std::string>{"AdsGift", "AdsTotal"}));
-    ASSERT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
-    EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].typeLog, Myapi::AdsTypeLog::Reward);
-    EXPECT_EQ(Myapi::LogEventApi::recordedAds[0].where, kPl);
+    ASSERT_EQ(testsupport::loggedEvents("logAd").size(), 1u);
+    EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["typeAd"], "Reward");
+    EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["where"], kPl);
     EXPECT_TRUE(rec.states().empty());  // states come from the network, later
 
     Engine::runFor(5.0);  // the show ends after 1 s, before the 3 s check
@@ -233,7 +234,7 @@ TEST_F(AdsHelperGiftTest, NothingLoadedWalksEveryListThenLoads) {
     EXPECT_EQ(loads(0), 1);
     EXPECT_EQ(hub->countGiftShowOfDay, 200);
     EXPECT_EQ(showEvents(), (std::vector<std::string>{"show_ads_reward_call", "show_ads_reward_fail_not_con"}));
-    EXPECT_TRUE(Myapi::LogEventApi::recordedAds.empty());
+    EXPECT_TRUE(testsupport::loggedEvents("logAd").empty());
     Engine::runFor(5.0);
     EXPECT_TRUE(rec.states().empty());
 }
@@ -305,7 +306,7 @@ TEST_F(AdsHelperGiftTest, RefusedShowIsNoShowAndTheWalkGoesOn) {
     EXPECT_EQ(hub->countGiftShowOfDay, 199);  // one show counted
     EXPECT_EQ(showEvents(), (std::vector<std::string>{"show_ads_reward_call", "show_ads_reward", "show_ads_reward_6",
                                                       "show_ads_total", "show_ads_total_001"}));
-    EXPECT_EQ(Myapi::LogEventApi::recordedAds.size(), 1u);
+    EXPECT_EQ(testsupport::loggedEvents("logAd").size(), 1u);
     Engine::runFor(2.0);
     EXPECT_EQ(rec.str(), "AD_SHOW,AD_REWARD_OK,AD_CLOSE");
 }
@@ -328,8 +329,8 @@ TEST_F(AdsHelperGiftTest, EveryShowRefusedRunsTheNothingShownPath) {
     EXPECT_EQ(PlayerPrefs::GetInt("mem_ads_count_showGift", -1), storedCount);
     EXPECT_EQ(PlayerPrefs::GetInt("count_gift_4_point", 0), 0);
     EXPECT_EQ(showEvents(), std::vector<std::string>{"show_ads_reward_call"});
-    EXPECT_TRUE(Myapi::LogEventApi::recordedAds.empty());
     EXPECT_TRUE(host::sim::Adjust::events().empty());
+    EXPECT_TRUE(testsupport::loggedEvents("logAd").empty());
     EXPECT_FALSE(hub->_cbGiftShow);
     EXPECT_GT(loads(3), 0);  // counted as not loaded: asked to load, and a waterfall started
     Engine::runFor(5.0);
