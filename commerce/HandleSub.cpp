@@ -32,7 +32,14 @@ std::string dateText(std::int64_t stamp) {
 
 }  // namespace
 
-std::int64_t HandleSub::nowSeconds() { return GameHelper::CurrentTimeMilisReal() / 1000; }
+std::int64_t HandleSub::nowSeconds() {
+    try {
+        return GameHelper::CurrentTimeMilisReal() / 1000;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("mysdk: inapp HandleSub clock unread: ") + e.what());
+        return 0;
+    }
+}
 
 SubResultOb::SubResultOb(std::string id, std::shared_ptr<PkgObject> product)
     : skuId(std::move(id)), objInapp(std::move(product)) {

@@ -31,6 +31,7 @@ platform::Event<const std::string&, int> InappHelper::FakeSubDailyCallback;
 
 TANDREL_PROCESS_RESET(resetInappHelperStatics) {
     InappHelper::Instance = nullptr;
+    InappHelper::tableHttpsOnly = true;
     InappHelper::SubCallback.clear();
     InappHelper::FakeSubDailyCallback.clear();
 }

@@ -33,6 +33,10 @@ public:
     static constexpr const char* kTableFile = "/files/cf_ina_ga.txt";
     static constexpr const char* kPriceFile = "/files/mem_iap_price.txt";
     static constexpr const char* kTableResource = "Inapp/Android/data";
+    // A replacement table is fetched only from https addresses while this holds.
+    static inline bool tableHttpsOnly = true;
+    // A replacement table larger than this is not taken.
+    static constexpr std::size_t kMaxTableBytes = 1 << 20;
 
     InappCountries listAll;
     HandleSub* _handleSub = nullptr;  // set on the scene

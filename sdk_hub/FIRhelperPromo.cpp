@@ -34,8 +34,6 @@ namespace {
 
 constexpr const char* kPromoList = "cf_game_promo";
 constexpr const char* kPromoCampaign = "cross_promo_campaign";
-// A product table larger than this is not taken.
-constexpr std::uintmax_t kMaxProductTableBytes = 1 << 20;
 
 std::string member(const json& game, const char* name) {
     const auto it = game.find(name);
@@ -328,7 +326,7 @@ void FIRhelper::getListSkuApp() {
     const std::string link = PlayerPrefs::GetString("mem_link_inapp", "");
     if (link.size() <= 9 || text::startsWith(link, "105")) return;
     const std::string url = link.substr(3);
-    if (!text::startsWith(text::toLowerAscii(url.substr(0, 8)), "https://")) {
+    if (InappHelper::tableHttpsOnly && !text::startsWith(text::toLowerAscii(url.substr(0, 8)), "https://")) {
         Debug::LogWarning("mysdk: IAP product table address refused (https only): " + url);
         return;
     }
@@ -345,7 +343,7 @@ void FIRhelper::getListSkuApp() {
         if (state != 1) return;
         try {
             const auto bytes = platform::Files::readBytes(temporary);
-            if (bytes.size() > kMaxProductTableBytes) throw std::runtime_error("larger than the size cap");
+            if (bytes.size() > InappHelper::kMaxTableBytes) throw std::runtime_error("larger than the size cap");
             InappCountries check;
             InappUtil::parserDataSkus(std::string(bytes.begin(), bytes.end()), check);
             platform::Files::rename(temporary, target);
