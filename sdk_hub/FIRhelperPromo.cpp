@@ -18,6 +18,7 @@
 #include "platform/AppsFlyer.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/Firebase.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/AppsFlyerHelperScript.h"
@@ -95,7 +96,7 @@ std::string requiredText(const json& game, const char* name) {
 // ---- Cross-promotion ----
 
 void FIRhelper::parserPromo() {
-    const std::string value = FirConfigGet("cf_game_promo_android", std::string());
+    const std::string value = platform::firebase::RemoteConfig::GetValue("cf_game_promo_android").StringValue;
     if (value.empty()) return;
     Debug::Log("mysdk: cf_game_promo");
     const json doc = json::parse(value);
@@ -263,7 +264,7 @@ void FIRhelper::onClickPromoGame(const std::shared_ptr<PromoGameOb>& game) {
 // ---- More games ----
 
 void FIRhelper::parserMoregame() {
-    const std::string value = FirConfigGet("cf_more_game_android", std::string());
+    const std::string value = platform::firebase::RemoteConfig::GetValue("cf_more_game_android").StringValue;
     if (value.empty()) return;
     const json doc = json::parse(value);
     if (!doc.is_object()) throw std::runtime_error("cf_more_game_android is not an object");
