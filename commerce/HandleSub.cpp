@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "commerce/DeviceClock.h"
 #include "commerce/InappHelper.h"
 #include "foundation/GameHelper.h"
 #include "foundation/SdkUtil.h"
@@ -32,14 +33,7 @@ std::string dateText(std::int64_t stamp) {
 
 }  // namespace
 
-std::int64_t HandleSub::nowSeconds() {
-    try {
-        return GameHelper::CurrentTimeMilisReal() / 1000;
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("mysdk: inapp HandleSub clock unread: ") + e.what());
-        return 0;
-    }
-}
+std::int64_t HandleSub::nowSeconds() { return DeviceClock::localMillis() / 1000; }
 
 SubResultOb::SubResultOb(std::string id, std::shared_ptr<PkgObject> product)
     : skuId(std::move(id)), objInapp(std::move(product)) {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "commerce/DeviceClock.h"
 #include "commerce/HandleSub.h"
 #include "commerce/InappUtil.h"
 #include "foundation/CountryCodeUtil.h"
@@ -133,7 +134,7 @@ bool InappHelper::BuyPackage(const std::string& skuid, const std::string& where,
                              std::function<void(const PurchaseCallback&)> cb) {
     buyWhere = where;
     if (product(skuid)) {
-        const std::int64_t now = GameHelper::CurrentTimeMilisReal();
+        const std::int64_t now = DeviceClock::localMillis();
         if (CurrStatePurchase != 0 && now / 1000 - tCurrPurchase < kPendingPurchaseSeconds) {
             Debug::LogError("mysdk: IAP err in pre processing");
             return false;
@@ -245,7 +246,7 @@ void InappHelper::checkTime4FakeSub() {
         SDKManager* hub = SDKManager::Instance;
         if (ok && hub) {
             hub->timeOnline = std::int32_t(ms / 60000);
-            hub->timeWhenGetOnline = std::int32_t(GameHelper::CurrentTimeMilisReal() / 60000);
+            hub->timeWhenGetOnline = std::int32_t(DeviceClock::localMillis() / 60000);
             me->checkFakeSub();
         } else if (me->countTryCheckFakeSub <= 3) {
             me->Invoke("checkTime4FakeSub", 60);

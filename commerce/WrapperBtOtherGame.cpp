@@ -1,5 +1,6 @@
 #include "commerce/WrapperBtOtherGame.h"
 
+#include "commerce/DeviceClock.h"
 #include "foundation/DownLoadUtil.h"
 #include "foundation/GameHelper.h"
 #include "foundation/ImageLoader.h"
@@ -51,10 +52,10 @@ void WrapperBtOtherGame::showPromoGame() {
         game = fir->getGamePromo();
         if (!game) return;
         Debug::Log("promo: showPromoGame 100");
-        timeShoPromogame = GameHelper::CurrentTimeMilisReal();
+        timeShoPromogame = DeviceClock::localMillis();
     } else {
         Debug::Log("promo: showPromoGame 11");
-        const std::int64_t now = GameHelper::CurrentTimeMilisReal();
+        const std::int64_t now = DeviceClock::localMillis();
         if (now - timeShoPromogame < kKeepGameMs) {
             Debug::Log("promo: showPromoGame 1103");
             game = gameProCurr;

@@ -8,11 +8,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "commerce/DeviceClock.h"
 #include "commerce/InappHelper.h"
 #include "commerce/InappUtil.h"
 #include "commerce/LinkGuard.h"
 #include "foundation/DownLoadUtil.h"
-#include "foundation/GameHelperAndroid.h"
 #include "foundation/ImageLoader.h"
 #include "foundation/TextUtil.h"
 #include "platform/AppsFlyer.h"
@@ -238,7 +238,7 @@ void FIRhelper::downLoadIconPromoGame(const json& listmemgames, const std::strin
 
 void FIRhelper::onClickPromoGame(const std::shared_ptr<PromoGameOb>& game) {
     if (!game) return;
-    const std::int64_t now = plugin::Android::GameHelperAndroid::CurrentTimeMilisReal();
+    const std::int64_t now = DeviceClock::localMillis();
     PlayerPrefs::SetString("mem_game_promo_click",
                            PlayerPrefs::GetString("mem_game_promo_click", "") + ";" + game->pkg + "," +
                                std::to_string(now));
