@@ -148,7 +148,7 @@ bool InappHelper::BuyPackage(const std::string& skuid, const std::string& where,
 
 bool InappHelper::BuySubscription(const std::string& skuid, const std::string& where,
                                   std::function<void(const PurchaseCallback&)> cb) {
-    if (_handleSub && _handleSub->hasSub(skuid)) return false;
+    if (HandleSub* subs = _handleSub.get(); subs && subs->hasSub(skuid)) return false;
     BuyPackage(skuid, where, std::move(cb));
     return false;
 }

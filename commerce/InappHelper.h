@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "commerce/HandleSub.h"
 #include "commerce/PkgObject.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
 
 namespace davazi::sdk {
 
-class HandleSub;
 
 struct PurchaseCallback {
     std::int32_t status = 0;
@@ -39,7 +39,7 @@ public:
     static constexpr std::size_t kMaxTableBytes = 1 << 20;
 
     InappCountries listAll;
-    HandleSub* _handleSub = nullptr;  // set on the scene
+    platform::Handle<HandleSub> _handleSub;  // set on the scene
     std::string buyWhere;
     std::int32_t countTryCheckFakeSub = 0;
     std::string CurrencyCode;

@@ -63,7 +63,7 @@ protected:
         }
         inapp = GameObject::Create("InappHelper")->AddComponent<InappHelper>();
         subs = GameObject::Create("HandleSub")->AddComponent<HandleSub>();
-        inapp->_handleSub = subs;
+        inapp->_handleSub = subs->handle<HandleSub>();
         Engine::step();
         InappHelper::SubCallback.subscribe([this](const std::string& id, int day) { subGrants.emplace_back(id, day); });
         InappHelper::FakeSubDailyCallback.subscribe(
