@@ -277,9 +277,8 @@ void FIRhelper::callUpdateGcm() {
     platform::MainThreadDispatcher::Instance().Enqueue(std::function<platform::Routine()>(&waitGcm));
 }
 
-// The fetch and the ads configuration parser are in FIRhelperConfig.cpp.
-void FIRhelper::parserPromo() {}
-void FIRhelper::parserMoregame() {}
+// The fetch and the ads configuration parser are in FIRhelperConfig.cpp; the
+// promotion and more-games parsers and the product-table download in FIRhelperPromo.cpp.
 
 // The game settings and the update check are in FIRhelperGameConfig.cpp; the ad
 // revenue reports are in FIRhelperRevenue.cpp.

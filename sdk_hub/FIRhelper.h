@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "commerce/PromoGameOb.h"
 #include "platform/Event.h"
@@ -82,6 +85,18 @@ public:
     void parserPromo();
     void parserUpdateGame();
     void parserMoregame();
+
+    // Cross-promotion over the stored list "cf_game_promo" (FIRhelperPromo.cpp).
+    std::shared_ptr<PromoGameOb> getGamePromo();
+    std::shared_ptr<PromoGameOb> nextGamePromo();
+    std::shared_ptr<PromoGameOb> getGameHasIcon();
+    // None when the stored list cannot be read; otherwise up to `num` games.
+    std::optional<std::vector<std::shared_ptr<PromoGameOb>>> getListGamePromo(int num);
+    void onClickPromoGame(const std::shared_ptr<PromoGameOb>& game);
+    // Queues the icon frames of five games from the one of `pkgstart` on.
+    void downLoadIconPromoGame(const nlohmann::json& listmemgames, const std::string& pkgstart);
+    // Downloads the product table named by "mem_link_inapp" once (https only).
+    void getListSkuApp();
     void parserCfGame();
     void checkUpdate();
 

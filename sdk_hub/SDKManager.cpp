@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "foundation/DownLoadUtil.h"
 #include "foundation/GameHelper.h"
 #include "foundation/GameHelperAndroid.h"
 #include "foundation/GameRes.h"
+#include "foundation/ImageLoader.h"
 #include "foundation/TextUtil.h"
 #include "platform/DateTime.h"
 #include "platform/Device.h"
@@ -293,6 +295,7 @@ void SDKManager::onEndGame(int stateEnd, const std::string& where) {
 // ---- More games ----
 
 void SDKManager::loadMoreGame() {
+    Debug::Log("mysdk: Sdkmanager loadMoreGame");
     const std::string data = PlayerPrefs::GetString("my_more_game_data_mem", "");
     for (std::string_view piece : text::split(data, ';')) {
         MoreGameOb game;
@@ -300,9 +303,27 @@ void SDKManager::loadMoreGame() {
     }
 }
 
-void SDKManager::downMoreGame() {}
+// Fills the download cache ahead of use: the button image, then for each game its
+// playable ad (an image or a text document) and its icon. Nothing waits for them.
+void SDKManager::downMoreGame() {
+    Debug::Log("mysdk: Sdkmanager downMoreGame");
+    const std::string btMore = PlayerPrefs::GetString("my_more_game_btmore_mem", "");
+    if (btMore.size() > 10) ImageLoader::loadImageTexture(btMore, 100, 100, nullptr);
+    for (const auto& game : listMoreGame) {
+        // A game without an address has nothing to fetch.
+        if (!game.playAbleAds.empty()) {
+            if (game.isStatic == 1) {
+                DownLoadUtil::downloadImg(game.playAbleAds, "", nullptr);
+            } else if (game.playOnClient == 1) {
+                DownLoadUtil::downloadText(game.playAbleAds, "", nullptr);
+            }
+        }
+        if (!game.icon.empty()) ImageLoader::loadImageTexture(game.icon, 100, 100, nullptr);
+    }
+}
 
 void SDKManager::saveMoreGame() {
+    Debug::Log("mysdk: Sdkmanager saveMoreGame");
     std::string data;
     for (std::size_t i = 0; i < listMoreGame.size(); ++i) {
         if (i > 0) data += ';';
