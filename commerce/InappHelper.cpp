@@ -15,6 +15,7 @@
 #include "foundation/SdkUtil.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
@@ -315,7 +316,7 @@ void InappHelper::getMemPrice() {
     const std::string file = persistent(kPriceFile);
     try {
         if (!platform::Files::exists(file)) return;
-        const auto doc = nlohmann::json::parse(platform::Files::readText(file));
+        const auto doc = platform::parseJson(platform::Files::readText(file));
         if (!doc.is_object()) throw std::runtime_error("not an object");
         for (const auto& [sku, value] : doc.items())
             if (!value.is_string() && !value.is_null()) throw std::runtime_error("price of " + sku + " is not a text");

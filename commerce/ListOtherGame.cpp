@@ -35,8 +35,8 @@ void ListOtherGame::Awake() {
             if (!makeCell) break;
             cell = makeCell(templ->gameObject().parent());
             if (!cell) break;
-            cell->transform().localPosition = templ->transform().localPosition;
-            cell->transform().localEulerAngles = {0, 0, 0};
+            cell->transform().setLocalPosition(templ->transform().localPosition());
+            cell->transform().setLocalEulerAngles({0, 0, 0});
         }
         listGames.push_back(cell->handle<PromoGame>());
         dress(*cell, spGameDef);

@@ -19,6 +19,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Firebase.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/AppsFlyerHelperScript.h"
@@ -57,7 +58,7 @@ std::shared_ptr<PromoGameOb> recordOf(const json& game) {
 std::optional<json> storedGames() {
     const std::string text = PlayerPrefs::GetString(kPromoList, "");
     if (text.size() <= 10) return std::nullopt;
-    json doc = json::parse(text, nullptr, false);
+    json doc = platform::parseJsonOrDiscarded(text);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     auto it = doc.find("games");
     if (it == doc.end() || !it->is_array()) return std::nullopt;
@@ -99,7 +100,7 @@ void FIRhelper::parserPromo() {
     const std::string value = platform::firebase::RemoteConfig::GetValue("cf_game_promo_android").StringValue;
     if (value.empty()) return;
     Debug::Log("mysdk: cf_game_promo");
-    const json doc = json::parse(value);
+    const json doc = platform::parseJson(value);
     if (!doc.is_object()) throw std::runtime_error("cf_game_promo_android is not an object");
     std::int64_t ver = 0;
     if (const auto it = doc.find("ver"); it != doc.end()) {
@@ -266,7 +267,7 @@ void FIRhelper::onClickPromoGame(const std::shared_ptr<PromoGameOb>& game) {
 void FIRhelper::parserMoregame() {
     const std::string value = platform::firebase::RemoteConfig::GetValue("cf_more_game_android").StringValue;
     if (value.empty()) return;
-    const json doc = json::parse(value);
+    const json doc = platform::parseJson(value);
     if (!doc.is_object()) throw std::runtime_error("cf_more_game_android is not an object");
     const auto idIt = doc.find("id");
     if (idIt == doc.end() || !idIt->is_number()) throw std::runtime_error("cf_more_game_android: \"id\" is not a number");
