@@ -2,14 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include "host/Host.h"
-#include "host/app/App.h"
+#include "app/App.h"
 
 namespace {
 
 void BM_AppSceneIdleFrame(benchmark::State& state) {
     host::Settings s;
     host::Engine::reset(s);
-    host::app::buildScene();
+    app::buildScene();
     host::Engine::runFor(40.0);  // past the start-up steps and the 30 s checks
     for (auto _ : state) host::Engine::step();
     host::Engine::shutdown();

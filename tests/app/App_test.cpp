@@ -6,12 +6,12 @@
 
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/App.h"
+#include "app/App.h"
 #include "platform/PlayerPrefs.h"
 
 namespace {
 
-using host::app::parseOptions;
+using app::parseOptions;
 
 TEST(AppOptions, AcceptsEveryOption) {
     auto r = parseOptions({"--data-dir", "d", "--seconds", "12", "--country", "CN", "--language", "vi",
@@ -69,7 +69,7 @@ protected:
         auto parsed = parseOptions(args);
         EXPECT_TRUE(parsed.ok) << parsed.error;
         std::ostringstream os;
-        int code = host::app::run(parsed.options, os);
+        int code = app::run(parsed.options, os);
         if (out) *out = os.str();
         return code;
     }

@@ -24,7 +24,7 @@
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "host/Store.h"
-#include "host/app/ScriptedNetwork.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDispatcher.h"
@@ -48,7 +48,7 @@ constexpr const char* kCountries[] = {"vn", "", "ru", "us", "default"};
 
 void addNetwork(AdsHelper* hub, AdsHelper::AdsRef& slot, int id) {
     auto* n = GameObject::Create("ads_" + std::to_string(id), &hub->gameObject())
-                  ->AddComponent<host::app::ScriptedNetwork>();
+                  ->AddComponent<app::standins::ScriptedNetwork>();
     n->adsType = id;
     n->name = "net" + std::to_string(id);
     n->advhelper = hub->handle<AdsHelper>();

@@ -22,7 +22,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/TextUtil.h"
 #include "host/Host.h"
-#include "host/app/SdkPrefabs.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "host/LogCapture.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Firebase.h"
@@ -75,7 +75,7 @@ World build() {
     host::sim::Firebase::setFetchDelayMs(0);
     using platform::GameObject;
     GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    host::app::registerSdkPrefabs();
+    davazi::sdk::registerSdkPrefabs();
     GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
     World w;
     w.fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();

@@ -37,7 +37,7 @@ void PrintTo(AD_State s, std::ostream* os) { *os << stateName(s); }
 namespace testsupport {
 
 using davazi::sdk::AdsHelper;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using platform::GameObject;
 
 namespace {

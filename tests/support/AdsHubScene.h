@@ -24,7 +24,7 @@
 
 #include "ads/orchestration/AdCallBack.h"
 #include "ads/orchestration/AdsHelper.h"
-#include "host/app/ScriptedNetwork.h"
+#include "app/standins/ScriptedNetwork.h"
 
 namespace davazi::sdk {
 class SDKManager;
@@ -56,9 +56,9 @@ struct AdsHubScene {
     davazi::sdk::AdsHelper* hub = nullptr;
     davazi::sdk::SDKManager* sdk = nullptr;
     davazi::sdk::GameHelper* gameHelper = nullptr;
-    std::map<int, host::app::ScriptedNetwork*> networks;
+    std::map<int, app::standins::ScriptedNetwork*> networks;
 
-    host::app::ScriptedNetwork& net(int id);
+    app::standins::ScriptedNetwork& net(int id);
     // Forgets what every scripted network was asked.
     void clearCalls();
     // How often the scripted networks together were asked `op`.
@@ -66,7 +66,7 @@ struct AdsHubScene {
     // The hub's slot field of a network id.
     static davazi::sdk::AdsHelper::AdsRef& slot(davazi::sdk::AdsHelper& hub, int id);
     // Adds a scripted network in a slot (before the first frame).
-    host::app::ScriptedNetwork& addNetwork(int id);
+    app::standins::ScriptedNetwork& addNetwork(int id);
 };
 
 // The analytics event names logged so far that begin with `prefix`, oldest first.

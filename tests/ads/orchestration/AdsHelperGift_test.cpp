@@ -12,7 +12,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
-#include "host/app/ScriptedNetwork.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"
@@ -27,7 +27,7 @@ using davazi::sdk::AdjustEventName;
 using davazi::sdk::AdjustHelper;
 using davazi::sdk::AdsHelper;
 using host::Engine;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;

@@ -1,4 +1,4 @@
-#include "host/app/App.h"
+#include "app/App.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,15 +20,15 @@
 #include "foundation/FPSController.h"
 #include "foundation/GameHelper.h"
 #include "foundation/TextUtil.h"
-#include "game/core/GameManager.h"
+#include "game/core/flow/GameManager.h"
 #include "host/GUI.h"
 #include "host/Host.h"
 #include "host/Store.h"
-#include "host/app/LoopbackServers.h"
-#include "host/app/PopupPrefabs.h"
-#include "host/app/SdkPrefabs.h"
-#include "host/app/ScreenPrefabs.h"
-#include "host/app/ScriptedNetwork.h"
+#include "app/standins/LoopbackServers.h"
+#include "foundation/PopupPrefabs.h"
+#include "sdk_hub/SdkPrefabs.h"
+#include "foundation/ScreenPrefabs.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/DateTime.h"
@@ -46,7 +46,15 @@
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/SDKManager.h"
 
-namespace host::app {
+namespace app {
+
+using host::Engine;
+using host::Gui;
+using host::Settings;
+using host::Store;
+using standins::LoopbackServers;
+using standins::ScriptedNetwork;
+namespace sim = host::sim;
 
 namespace {
 
@@ -153,8 +161,8 @@ void buildScene() {
     // and the update popup above them.
     registerSdkPrefabs();
     // The screen and popup managers, loaded on their first use.
-    registerScreenPrefabs();
-    registerPopupPrefabs();
+    GamePlugins::registerScreenPrefabs();
+    GamePlugins::registerPopupPrefabs();
     auto* loading = platform::ui::createCanvas("CanvasLoading", 30);
     auto* waitOverlay = platform::ui::createObject("PopupShowFirstAds", &loading->gameObject());
     platform::ui::createObject("bg", waitOverlay);
@@ -304,4 +312,4 @@ int run(const Options& o, std::ostream& out) {
     return 0;
 }
 
-}  // namespace host::app
+}  // namespace app

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "host/Host.h"
-#include "host/app/ScriptedNetwork.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "platform/Scene.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
 using davazi::sdk::AD_State;
 using host::Engine;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;
 using Kind = ScriptedNetwork::Kind;

@@ -1,4 +1,4 @@
-#include "host/app/LoopbackServers.h"
+#include "app/standins/LoopbackServers.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,7 +10,7 @@
 
 #include "platform/Time.h"
 
-namespace host::app {
+namespace app::standins {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::string LoopbackServers::clockSite() const {
 
 int LoopbackServers::eventsReceived() const { return impl_->events.load(); }
 
-}  // namespace host::app
+}  // namespace app::standins
