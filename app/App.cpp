@@ -14,37 +14,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/orchestration/AdsHelper.h"
-#include "ads/orchestration/GameAdsHelperBridge.h"
-#include "foundation/AdsProcessCB.h"
+#include "app/standins/LoopbackServers.h"
+#include "app/standins/ScriptedNetwork.h"
+#include "app/standins/SdkScene.h"
 #include "foundation/FPSController.h"
-#include "foundation/GameHelper.h"
 #include "foundation/TextUtil.h"
 #include "game/core/flow/GameManager.h"
 #include "host/GUI.h"
 #include "host/Host.h"
 #include "host/Store.h"
-#include "app/standins/LoopbackServers.h"
-#include "foundation/PopupPrefabs.h"
-#include "sdk_hub/SdkPrefabs.h"
-#include "foundation/ScreenPrefabs.h"
-#include "app/standins/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
-#include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/UI.h"
-#include "sdk_hub/AdjustHelper.h"
-#include "sdk_hub/AnalyticCommonParam.h"
 #include "sdk_hub/AppConfig.h"
 #include "sdk_hub/ApiManager.h"
-#include "sdk_hub/AppsFlyerHelperScript.h"
-#include "sdk_hub/FIRhelper.h"
-#include "sdk_hub/SDKManager.h"
 
 namespace app {
 
@@ -153,66 +140,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 void buildScene() {
     using platform::GameObject;
-    using namespace davazi::sdk;
-    GameObject::Create(AdsProcessCB::kObjectName)->AddComponent<AdsProcessCB>();
-    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-
-    // The SDK's overlay canvases: the splash bar and the launch-ad wait overlay,
-    // and the update popup above them.
-    registerSdkPrefabs();
-    // The screen and popup managers, loaded on their first use.
-    GamePlugins::registerScreenPrefabs();
-    GamePlugins::registerPopupPrefabs();
-    auto* loading = platform::ui::createCanvas("CanvasLoading", 30);
-    auto* waitOverlay = platform::ui::createObject("PopupShowFirstAds", &loading->gameObject());
-    platform::ui::createObject("bg", waitOverlay);
-    platform::ui::createObject("spinner", waitOverlay);
-    waitOverlay->SetActive(false);
-    SDKManager::PopupShowFirstAds = waitOverlay->handle();
-    auto* updateCanvas = platform::ui::createCanvas("CanvasUpdate", 40);
-
-    auto* sdk = GameObject::Create("SDKManager")->AddComponent<SDKManager>();
-    sdk->CanvasLoading = loading->gameObject().handle();
-    sdk->canvasUpdate = updateCanvas->gameObject().handle();
-    GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
-    GameObject::Create("AppsFlyerHelperScript")->AddComponent<AppsFlyerHelperScript>();
-    GameObject::Create("AnalyticCommonParam")->AddComponent<AnalyticCommonParam>();
-    GameObject::Create("AdjustHelper")->AddComponent<AdjustHelper>();
-    GameObject::Create("GameHelper")->AddComponent<GameHelper>();
-
-    // The ads hub with its adapters as child objects (created after the hub).
-    auto* hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
-    hub->isFullLoadStart = true;
-    hub->isGiftLoadStart = true;
-    hub->isFullLoadWhenClose = true;
-    hub->isGiftLoadWhenClose = true;
-    struct Simulated {
-        int id;
-        AdsHelper::AdsRef AdsHelper::*slot;
-        const char* name;
-        float fill;
-        float loadSeconds;
-    };
-    const Simulated simulated[] = {
-        {0, &AdsHelper::adsAdmobMy, "adsmobMy", 0.9f, 1.2f},
-        {6, &AdsHelper::adsApplovinMax, "max", 0.85f, 2.0f},
-    };
-    for (const auto& sim : simulated) {
-        auto* net = GameObject::Create(fmt::format("ads_{}", sim.name), &hub->gameObject())
-                        ->AddComponent<ScriptedNetwork>();
-        net->adsType = sim.id;
-        net->name = sim.name;
-        net->fillRate = sim.fill;
-        net->defaultScript.load.delay = sim.loadSeconds;
-        net->advhelper = hub->handle<AdsHelper>();
-        hub->*sim.slot = net->handle<AdsBase>();
-    }
-
-    GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();
-    GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
+    standins::buildSdkScene();
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
     // The frame-time label of the immediate-mode interface.
-    GameObject::Create("FPSController")->AddComponent<FPSController>();
+    GameObject::Create("FPSController")->AddComponent<davazi::sdk::FPSController>();
 }
 
 std::map<std::string, std::string> readRemoteConfig(const std::string& path) {

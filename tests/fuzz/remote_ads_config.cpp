@@ -18,13 +18,13 @@
 #include "ads/in_world/GoogleHelper.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/ObjectAdsCf.h"
+#include "app/standins/SdkScene.h"
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
 #include "foundation/TextUtil.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "host/Store.h"
-#include "app/standins/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDispatcher.h"
@@ -46,13 +46,8 @@ constexpr const char* kStoredKeys[] = {"cf_step_banner", "cf_step_full",    "cf_
                                        "cf_full_excluse_run", "cf_step_native", "mem_list_immirsive", "mem_df0_open_id"};
 constexpr const char* kCountries[] = {"vn", "", "ru", "us", "default"};
 
-void addNetwork(AdsHelper* hub, AdsHelper::AdsRef& slot, int id) {
-    auto* n = GameObject::Create("ads_" + std::to_string(id), &hub->gameObject())
-                  ->AddComponent<app::standins::ScriptedNetwork>();
-    n->adsType = id;
-    n->name = "net" + std::to_string(id);
-    n->advhelper = hub->handle<AdsHelper>();
-    slot = n->handle<AdsBase>();
+void addNetwork(AdsHelper* hub, int id) {
+    app::standins::addScriptedNetwork(*hub, {.id = id, .name = "net" + std::to_string(id)});
 }
 
 }  // namespace
@@ -86,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
     GameObject::Create("GameHelper")->AddComponent<GameHelper>();
     auto* hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
-    addNetwork(hub, hub->adsAdmobMy, 0);
-    addNetwork(hub, hub->adsApplovinMax, 6);
-    addNetwork(hub, hub->adsIron, 3);
-    addNetwork(hub, hub->adsAdmobMyLower, 10);
+    addNetwork(hub, 0);
+    addNetwork(hub, 6);
+    addNetwork(hub, 3);
+    addNetwork(hub, 10);
     GameObject::Create("GoogleHelper")->AddComponent<GoogleHelper>();
 
     host::Engine::runUntil([] { return FIRhelper::isFetchConfig == 1; }, 3.0);

@@ -1,8 +1,9 @@
 #pragma once
-// A test scene built like the app's ads part: the main-thread queue
-// ("MainThreadExecutor"), the action queue, SDKManager, FIRhelper, GameHelper,
-// and AdsHelper with scripted networks in the chosen slots (children of the
-// AdsHelper object). Nothing runs until start() (or a first Engine::step).
+// A test scene built by the app's own assembly of the ads part: the main-thread
+// queue ("MainThreadExecutor"), the action queue, SDKManager, FIRhelper,
+// GameHelper, and AdsHelper with scripted networks in the chosen slots (children
+// of the AdsHelper object, "ads_<id>" named "net<id>"). Nothing runs until
+// start() (or a first Engine::step).
 //
 //   AdsHubScene scene;
 //   scene.build({.networks = {0, 6}});
@@ -25,6 +26,7 @@
 #include "ads/orchestration/AdCallBack.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "app/standins/ScriptedNetwork.h"
+#include "app/standins/SdkScene.h"
 
 namespace davazi::sdk {
 class SDKManager;
@@ -67,6 +69,8 @@ struct AdsHubScene {
     static davazi::sdk::AdsHelper::AdsRef& slot(davazi::sdk::AdsHelper& hub, int id);
     // Adds a scripted network in a slot (before the first frame).
     app::standins::ScriptedNetwork& addNetwork(int id);
+    // How the scene names and places the network of an id.
+    static app::standins::NetworkSpec spec(int id);
 };
 
 // The analytics event names logged so far that begin with `prefix`, oldest first.
