@@ -26,6 +26,7 @@
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/DateTime.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -45,18 +46,33 @@ namespace sim = host::sim;
 
 namespace {
 
-// The device id the app keeps in its data folder, made on the first run.
-std::string keptDeviceId(const std::string& dataDir) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(dataDir) / "device-id";
-    {
-        std::ifstream in(path);
-        std::string id;
-        if (in && std::getline(in, id) && !id.empty()) return id;
-    }
+std::string freshDeviceId() {
     std::random_device rd;
-    std::string id = fmt::format("{:08x}{:08x}", rd(), rd());
-    std::ofstream(path) << id << "\n";
+    return fmt::format("{:08x}{:08x}", rd(), rd());
+}
+
+// The device id the app keeps in its data folder, made on the first run and
+// written as the store is (replaced atomically). What went wrong is returned in
+// `problem` for the log, which starts only once the id is known.
+std::string keptDeviceId(const std::string& dataDir, std::string& problem) {
+    const std::string path = (std::filesystem::path(dataDir) / "device-id").string();
+    if (platform::Files::exists(path)) {
+        try {
+            const std::string text = platform::Files::readText(path);
+            const std::string id = text.substr(0, text.find_first_of("\r\n"));
+            if (!id.empty()) return id;
+        } catch (const std::exception& e) {
+            // Kept as it is: a file that could not be read is not replaced.
+            problem = fmt::format("tandrel: cannot read the device id ({}); this launch uses a new one", e.what());
+            return freshDeviceId();
+        }
+    }
+    std::string id = freshDeviceId();
+    try {
+        platform::Files::writeAtomic(path, id + "\n");
+    } catch (const std::exception& e) {
+        problem = fmt::format("tandrel: cannot keep the device id ({}); the next launch makes a new one", e.what());
+    }
     return id;
 }
 
@@ -168,12 +184,14 @@ int run(const Options& o, std::ostream& out) {
 
     Settings s;
     s.dataDir = o.dataDir;
-    s.deviceId = o.deviceId ? *o.deviceId : keptDeviceId(o.dataDir);
+    std::string deviceIdProblem;
+    s.deviceId = o.deviceId ? *o.deviceId : keptDeviceId(o.dataDir, deviceIdProblem);
     s.startUtcMillis = o.startUtcMillis ? *o.startUtcMillis : wallClockUtcMillis();
     s.utcOffsetMinutes = o.utcOffsetMinutes;
     s.seed = o.seed;
     s.echoLog = true;
     Engine::reset(s);
+    if (!deviceIdProblem.empty()) platform::Debug::LogError(deviceIdProblem);
 
     sim::AndroidDefaults android;
     if (o.country) android.countryCode = davazi::sdk::text::toLowerAscii(*o.country);

@@ -116,4 +116,36 @@ TEST_F(AppRun, RegionBlockEndsTheAppAfterThirtySeconds) {
     EXPECT_LT(seconds, 33.0) << out;
 }
 
+TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {
+    namespace fs = std::filesystem;
+    auto readId = [&] {
+        std::ifstream in(dir / "device-id");
+        std::string id;
+        std::getline(in, id);
+        return id;
+    };
+    // Made on the first run, replaced atomically (nothing left beside it) and read by the next.
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    const std::string first = readId();
+    EXPECT_EQ(first.size(), 16u) << first;
+    EXPECT_FALSE(fs::exists(dir / "device-id.tmp"));
+    EXPECT_FALSE(host::LogCapture::contains("device id"));
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    EXPECT_EQ(readId(), first);
+
+    // A folder where the file cannot be written: the run goes on and says so.
+    fs::remove(dir / "device-id");
+    fs::create_directories(dir / "device-id.tmp");
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    EXPECT_TRUE(host::LogCapture::contains("cannot keep the device id")) << "the failure went unreported";
+    EXPECT_FALSE(fs::exists(dir / "device-id"));
+
+    // One that cannot be read is left as it is.
+    fs::remove(dir / "device-id.tmp");
+    fs::create_directories(dir / "device-id" / "inside");
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    EXPECT_TRUE(host::LogCapture::contains("cannot read the device id"));
+    EXPECT_TRUE(fs::exists(dir / "device-id" / "inside"));
+}
+
 }  // namespace
