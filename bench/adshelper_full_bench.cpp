@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
-#include "app/standins/ScriptedNetwork.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/AdjustHelper.h"

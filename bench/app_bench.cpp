@@ -1,8 +1,8 @@
 // Frames of the app's own scene, once start-up has settled.
 #include <benchmark/benchmark.h>
 
-#include "host/Host.h"
 #include "app/App.h"
+#include "host/Host.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "foundation/BaseScreen.h"
 #include "foundation/FPSController.h"
 #include "foundation/PopupManager.h"
-#include "foundation/ScreenManager.h"
-#include "host/Host.h"
 #include "foundation/PopupPrefabs.h"
+#include "foundation/ScreenManager.h"
 #include "foundation/ScreenPrefabs.h"
+#include "host/Host.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
 

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <string>
 
-#include "host/Host.h"
 #include "app/App.h"
+#include "host/Host.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"

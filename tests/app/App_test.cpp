@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/App.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "app/App.h"
 #include "platform/PlayerPrefs.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
-#include "app/standins/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "host/Host.h"
 #include "app/standins/ScriptedNetwork.h"
+#include "host/Host.h"
 #include "platform/Scene.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
