@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
-#include "host/app/ScriptedNetwork.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/AdjustHelper.h"
@@ -31,7 +31,7 @@ namespace {
 
 using davazi::sdk::AD_State;
 using davazi::sdk::AdsHelper;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 
 constexpr const char* kPl = "full_endgame";
 

@@ -7,10 +7,10 @@
 #include "foundation/BaseScreen.h"
 #include "foundation/FPSController.h"
 #include "foundation/PopupManager.h"
+#include "foundation/PopupPrefabs.h"
 #include "foundation/ScreenManager.h"
+#include "foundation/ScreenPrefabs.h"
 #include "host/Host.h"
-#include "host/app/PopupPrefabs.h"
-#include "host/app/ScreenPrefabs.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
 
@@ -34,7 +34,7 @@ T* addUnder(GameObject* parent, const char* name, bool active) {
 }
 
 GamePlugins::ScreenManager* placeScreens() {
-    host::app::registerScreenPrefabs();
+    GamePlugins::registerScreenPrefabs();
     GameObject* o = platform::Resources::Instantiate(GamePlugins::ScreenManager::kResourcePath);
     return o->GetComponent<GamePlugins::ScreenManager>();
 }
@@ -62,7 +62,7 @@ void BM_PopupShowAndClose(benchmark::State& state) {
     host::Engine::reset();
     auto* screens = placeScreens();
     addUnder<PlainScreen>(screens->parent.get(), "Home", true);
-    host::app::registerPopupPrefabs();
+    GamePlugins::registerPopupPrefabs();
     auto* popups = GamePlugins::PopupManager::Instance();
     auto* popup = addUnder<PlainPopup>(popups->parent.get(), "Dialog", false);
     popup->isCache = true;

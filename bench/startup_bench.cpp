@@ -4,8 +4,8 @@
 #include <atomic>
 #include <string>
 
+#include "app/App.h"
 #include "host/Host.h"
-#include "host/app/App.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
@@ -18,8 +18,8 @@ const std::string kShippedConfig = std::string(TANDREL_SOURCE_DIR) + "/assets/re
 
 void boot() {
     host::Engine::reset(host::Settings{});
-    host::sim::Firebase::setRemoteValues(host::app::readRemoteConfig(kShippedConfig));
-    host::app::buildScene();
+    host::sim::Firebase::setRemoteValues(app::readRemoteConfig(kShippedConfig));
+    app::buildScene();
 }
 
 // From a fresh process to the end of the first frame (every component created

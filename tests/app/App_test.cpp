@@ -4,14 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/App.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/App.h"
 #include "platform/PlayerPrefs.h"
 
 namespace {
 
-using host::app::parseOptions;
+using app::parseOptions;
 
 TEST(AppOptions, AcceptsEveryOption) {
     auto r = parseOptions({"--data-dir", "d", "--seconds", "12", "--country", "CN", "--language", "vi",
@@ -69,7 +69,7 @@ protected:
         auto parsed = parseOptions(args);
         EXPECT_TRUE(parsed.ok) << parsed.error;
         std::ostringstream os;
-        int code = host::app::run(parsed.options, os);
+        int code = app::run(parsed.options, os);
         if (out) *out = os.str();
         return code;
     }
@@ -116,6 +116,38 @@ TEST_F(AppRun, RegionBlockEndsTheAppAfterThirtySeconds) {
     EXPECT_LT(seconds, 33.0) << out;
 }
 
+TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {
+    namespace fs = std::filesystem;
+    auto readId = [&] {
+        std::ifstream in(dir / "device-id");
+        std::string id;
+        std::getline(in, id);
+        return id;
+    };
+    // Made on the first run, replaced atomically (nothing left beside it) and read by the next.
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    const std::string first = readId();
+    EXPECT_EQ(first.size(), 16u) << first;
+    EXPECT_FALSE(fs::exists(dir / "device-id.tmp"));
+    EXPECT_FALSE(host::LogCapture::contains("device id"));
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    EXPECT_EQ(readId(), first);
+
+    // A folder where the file cannot be written: the run goes on and says so.
+    fs::remove(dir / "device-id");
+    fs::create_directories(dir / "device-id.tmp");
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    EXPECT_TRUE(host::LogCapture::contains("cannot keep the device id")) << "the failure went unreported";
+    EXPECT_FALSE(fs::exists(dir / "device-id"));
+
+    // One that cannot be read is left as it is.
+    fs::remove(dir / "device-id.tmp");
+    fs::create_directories(dir / "device-id" / "inside");
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    EXPECT_TRUE(host::LogCapture::contains("cannot read the device id"));
+    EXPECT_TRUE(fs::exists(dir / "device-id" / "inside"));
+}
+
 }  // namespace
 
 TEST(AppRemoteConfig, ADeeplyNestedFileIsAClearError) {
@@ -127,7 +159,7 @@ TEST(AppRemoteConfig, ADeeplyNestedFileIsAClearError) {
         out << "{\"cf\":" << std::string(100000, '[') << std::string(100000, ']') << "}";
     }
     try {
-        (void)host::app::readRemoteConfig(file.string());
+        (void)app::readRemoteConfig(file.string());
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();

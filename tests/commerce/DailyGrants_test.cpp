@@ -12,7 +12,7 @@
 #include "commerce/InappHelper.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/SdkPrefabs.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "host/sim/JavaSim.h"
 #include "platform/DateTime.h"
 #include "platform/PlayerPrefs.h"
@@ -58,7 +58,7 @@ protected:
     }
     void build(bool withSdk = false) {
         if (withSdk) {
-            host::app::registerSdkPrefabs();
+            davazi::sdk::registerSdkPrefabs();
             sdk = GameObject::Create("SDKManager")->AddComponent<SDKManager>();
         }
         inapp = GameObject::Create("InappHelper")->AddComponent<InappHelper>();

@@ -12,8 +12,8 @@
 #include "foundation/PopupManager.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/PopupPrefabs.h"
-#include "host/app/ScreenPrefabs.h"
+#include "foundation/PopupPrefabs.h"
+#include "foundation/ScreenPrefabs.h"
 #include "platform/UI.h"
 #include "support/Fixture.h"
 
@@ -135,8 +135,8 @@ class StaticHouseAdTest : public HouseAdsTest {
 protected:
     void SetUp() override {
         HouseAdsTest::SetUp();
-        host::app::registerPopupPrefabs();
-        host::app::registerScreenPrefabs();
+        GamePlugins::registerPopupPrefabs();
+        GamePlugins::registerScreenPrefabs();
         Engine::step();
         GameObject* o = ui::createObject("MyOpenAdsStaticCtrl", GamePlugins::PopupManager::Instance()->parent.get());
         o->SetActive(false);

@@ -10,12 +10,12 @@
 #include "foundation/BasePopup.h"
 #include "foundation/BaseScreen.h"
 #include "foundation/PopupManager.h"
+#include "foundation/PopupPrefabs.h"
 #include "foundation/ScreenManager.h"
+#include "foundation/ScreenPrefabs.h"
 #include "foundation/SingletonPopup.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/PopupPrefabs.h"
-#include "host/app/ScreenPrefabs.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -86,8 +86,8 @@ class PopupsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        host::app::registerPopupPrefabs();
-        host::app::registerScreenPrefabs();
+        GamePlugins::registerPopupPrefabs();
+        GamePlugins::registerScreenPrefabs();
         platform::Resources::RegisterPrefab("Popup/AdPopup", [](GameObject* parent) -> GameObject* {
             return &buildPopup<AdPopup>({"AdPopup", 0.3f, 0.2f}, parent)->gameObject();
         });
@@ -481,8 +481,8 @@ TEST_F(PopupsTest, ScreenStaysWithoutInputWhilePopupsAreReplaced) {
     for (const Case& k : {Case{"old popup without clips", 0}, Case{"old popup with a hide clip", 0.3f}}) {
         SCOPED_TRACE(k.label);
         Engine::reset();
-        host::app::registerPopupPrefabs();
-        host::app::registerScreenPrefabs();
+        GamePlugins::registerPopupPrefabs();
+        GamePlugins::registerScreenPrefabs();
         Engine::step();
         CountingScreen* s = screen();
         TestPopup* a = popup({"A", k.oldHide, k.oldHide});
@@ -592,7 +592,7 @@ TEST_F(PopupsTest, SingletonPopupIsFoundOrMadeFromItsTemplate) {
 
     // A new process holds none of them.
     Engine::reset();
-    host::app::registerPopupPrefabs();
+    GamePlugins::registerPopupPrefabs();
     EXPECT_EQ(PopupManager::CheckInstance(), nullptr);
     Engine::step();
     EXPECT_EQ(AdPopup::CheckInstance(), nullptr);

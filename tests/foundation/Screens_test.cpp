@@ -10,13 +10,13 @@
 #include "foundation/BasePopup.h"
 #include "foundation/BaseScreen.h"
 #include "foundation/PopupManager.h"
+#include "foundation/PopupPrefabs.h"
 #include "foundation/ScreenManager.h"
+#include "foundation/ScreenPrefabs.h"
 #include "foundation/SingletonScreen.h"
 #include "foundation/TmpScreen.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/PopupPrefabs.h"
-#include "host/app/ScreenPrefabs.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -69,7 +69,7 @@ class ScreensTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        host::app::registerScreenPrefabs();
+        GamePlugins::registerScreenPrefabs();
     }
 
     // A fresh process with the manager placed, for each case of a table.
@@ -383,7 +383,7 @@ TEST_F(ScreensTest, SingletonScreenClaimsSceneOrCachedScreen) {
 
     // A fresh process sees no instance from before; a cached screen is claimed.
     Engine::reset();
-    host::app::registerScreenPrefabs();
+    GamePlugins::registerScreenPrefabs();
     platform::Resources::RegisterPrefab("Test/SingleS", [](GameObject* parent) {
         return &makeScreen<SingleS>(parent, "SingleS", false, {}, true)->gameObject();
     });
@@ -518,7 +518,7 @@ TEST_F(ScreensTest, OvertakenShowDoesNotTakeTheInput) {
 // While a popup is visible the screens below stay without input; the popups
 // hand it back when their last one has gone.
 TEST_F(ScreensTest, VisiblePopupKeepsInputFromScreens) {
-    host::app::registerPopupPrefabs();
+    GamePlugins::registerPopupPrefabs();
     placeManager();
     auto* a = addScreen<ScreenA>("A", true);
     auto* b = addScreen<ScreenB>("B", false);

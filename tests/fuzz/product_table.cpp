@@ -19,7 +19,7 @@
 #include "foundation/TextUtil.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/SdkPrefabs.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "sdk_hub/SDKManager.h"
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
     write(dataDir() / "files" / "cf_ina_ga.txt", piece(0));
     write(dataDir() / "files" / "mem_iap_price.txt", piece(2));
-    host::app::registerSdkPrefabs();
+    davazi::sdk::registerSdkPrefabs();
     auto* sdk = platform::GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
     auto* inapp = platform::GameObject::Create("InappHelper")->AddComponent<InappHelper>();
     host::Engine::step();

@@ -14,7 +14,7 @@
 #include "foundation/TextUtil.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/SdkPrefabs.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Firebase.h"
 #include "platform/Log.h"
@@ -38,7 +38,7 @@ FIRhelper* build() {
     host::sim::Firebase::setFetchDelayMs(0);
     using platform::GameObject;
     GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    host::app::registerSdkPrefabs();
+    davazi::sdk::registerSdkPrefabs();
     GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
     auto* fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
     Engine::step();

@@ -18,16 +18,13 @@
 #include "ads/in_world/GoogleHelper.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/ObjectAdsCf.h"
-#include "foundation/AdsProcessCB.h"
-#include "foundation/GameHelper.h"
+#include "app/standins/SdkScene.h"
 #include "foundation/TextUtil.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "host/Store.h"
-#include "host/app/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Log.h"
-#include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/FIRhelper.h"
@@ -45,15 +42,6 @@ constexpr const char* kStoredKeys[] = {"cf_step_banner", "cf_step_full",    "cf_
                                        "cf_fullNumover", "cf_clNumover",    "cf_fullsteplevel",   "cf_special_data",
                                        "cf_full_excluse_run", "cf_step_native", "mem_list_immirsive", "mem_df0_open_id"};
 constexpr const char* kCountries[] = {"vn", "", "ru", "us", "default"};
-
-void addNetwork(AdsHelper* hub, AdsHelper::AdsRef& slot, int id) {
-    auto* n = GameObject::Create("ads_" + std::to_string(id), &hub->gameObject())
-                  ->AddComponent<host::app::ScriptedNetwork>();
-    n->adsType = id;
-    n->name = "net" + std::to_string(id);
-    n->advhelper = hub->handle<AdsHelper>();
-    slot = n->handle<AdsBase>();
-}
 
 }  // namespace
 
@@ -81,15 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host::sim::Firebase::setFetchDelayMs(0);
     host::sim::Firebase::setRemoteValues(std::move(remote));
 
-    GameObject::Create(AdsProcessCB::kObjectName)->AddComponent<AdsProcessCB>();
-    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
-    GameObject::Create("GameHelper")->AddComponent<GameHelper>();
-    auto* hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
-    addNetwork(hub, hub->adsAdmobMy, 0);
-    addNetwork(hub, hub->adsApplovinMax, 6);
-    addNetwork(hub, hub->adsIron, 3);
-    addNetwork(hub, hub->adsAdmobMyLower, 10);
+    // The ads part of the app's scene, without SDKManager and its overlays.
+    app::standins::SdkSceneOptions scene;
+    scene.overlays = false;
+    scene.withSDKManager = false;
+    scene.withAttribution = false;
+    scene.hubLoadsAtStartAndClose = false;
+    scene.networks.clear();
+    for (int id : {0, 6, 3, 10}) scene.networks.push_back({.id = id, .name = "net" + std::to_string(id)});
+    scene.withBridges = false;
+    app::standins::buildSdkScene(scene);
     GameObject::Create("GoogleHelper")->AddComponent<GoogleHelper>();
 
     host::Engine::runUntil([] { return FIRhelper::isFetchConfig == 1; }, 3.0);

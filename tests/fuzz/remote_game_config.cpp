@@ -22,7 +22,6 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/TextUtil.h"
 #include "host/Host.h"
-#include "host/app/SdkPrefabs.h"
 #include "host/LogCapture.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Firebase.h"
@@ -33,6 +32,7 @@
 #include "sdk_hub/FIRParserOtherConfig.h"
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/SDKManager.h"
+#include "sdk_hub/SdkPrefabs.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ World build() {
     host::sim::Firebase::setFetchDelayMs(0);
     using platform::GameObject;
     GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    host::app::registerSdkPrefabs();
+    davazi::sdk::registerSdkPrefabs();
     GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
     World w;
     w.fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();

@@ -17,7 +17,6 @@
 #include "ads/in_world/AdCanvasHelper.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "host/Host.h"
-#include "host/app/SdkPrefabs.h"
 #include "host/LogCapture.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Firebase.h"
@@ -28,6 +27,7 @@
 #include "sdk_hub/FIRParserOtherConfig.h"
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/SDKManager.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "sdk_hub/UpdateGameController.h"
 #include "support/Fixture.h"
 
@@ -84,7 +84,7 @@ protected:
         GameObject::Create(platform::MainThreadDispatcher::kObjectName)
             ->AddComponent<platform::MainThreadDispatcher>();
         if (s.sdk) {
-            host::app::registerSdkPrefabs();
+            davazi::sdk::registerSdkPrefabs();
             sdk = GameObject::Create("SDKManager")->AddComponent<SDKManager>();
         }
         fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();

@@ -12,13 +12,13 @@
 #include "host/Host.h"
 #include "host/Input.h"
 #include "host/LogCapture.h"
-#include "host/app/SdkPrefabs.h"
 #include "host/sim/JavaSim.h"
 #include "platform/Java.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "sdk_hub/SDKManager.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
@@ -26,7 +26,7 @@ using davazi::sdk::GameHelper;
 using davazi::sdk::SDKManager;
 using host::Engine;
 using host::LogCapture;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using host::sim::Java;
 using platform::GameObject;
 using platform::PlayerPrefs;
@@ -59,7 +59,7 @@ protected:
         PlayerPrefs::SetInt("cf_open_ad_type", s.type);
         PlayerPrefs::SetInt("cf_open_ad_wait_first", s.wait);
         PlayerPrefs::SetInt("time_splash_scr", s.splashSeconds);
-        host::app::registerSdkPrefabs();
+        davazi::sdk::registerSdkPrefabs();
         auto* canvas = platform::ui::createCanvas("Canvas", 10);
         overlay = platform::ui::createObject("PopupShowFirstAds", &canvas->gameObject());
         platform::ui::createObject("bg", overlay);

@@ -14,7 +14,7 @@
 #include "foundation/ImageLoader.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/SdkPrefabs.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Firebase.h"
 #include "platform/MainThreadDispatcher.h"
@@ -65,7 +65,7 @@ protected:
         Firebase::setFetchDelayMs(0);
     }
     void build() {
-        host::app::registerSdkPrefabs();
+        davazi::sdk::registerSdkPrefabs();
         GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
         GameObject::Create("Downloads")->AddComponent<DownLoadUtil>();
         loader = GameObject::Create("ImageLoader")->AddComponent<ImageLoader>();

@@ -10,7 +10,6 @@
 #include "foundation/GameRes.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
-#include "host/app/SdkPrefabs.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/PlayerPrefs.h"
@@ -19,6 +18,7 @@
 #include "sdk_hub/PopupNoConnectionCtr.h"
 #include "sdk_hub/PopupRateCtl.h"
 #include "sdk_hub/SDKManager.h"
+#include "sdk_hub/SdkPrefabs.h"
 #include "sdk_hub/SplashLoadingCtr.h"
 #include "sdk_hub/UpdateGameController.h"
 #include "support/Fixture.h"
@@ -41,7 +41,7 @@ protected:
     // The hub with a canvas holding the wait overlay (the popups' parent), a
     // canvas for the update popup and one for the splash bar.
     void build(int splashFlag = 0) {
-        host::app::registerSdkPrefabs();
+        davazi::sdk::registerSdkPrefabs();
         canvas = &ui::createCanvas("Canvas", 10)->gameObject();
         overlay = ui::createObject("PopupShowFirstAds", canvas);
         overlay->SetActive(false);

@@ -2,14 +2,11 @@
 
 #include <stdexcept>
 
-#include "foundation/AdsProcessCB.h"
-#include "foundation/GameHelper.h"
+#include "app/standins/SdkScene.h"
 #include "host/Host.h"
 #include "host/sim/FirebaseSim.h"
-#include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
-#include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/SDKManager.h"
 
 namespace davazi::sdk {
@@ -37,7 +34,7 @@ void PrintTo(AD_State s, std::ostream* os) { *os << stateName(s); }
 namespace testsupport {
 
 using davazi::sdk::AdsHelper;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using platform::GameObject;
 
 namespace {
@@ -79,47 +76,43 @@ private:
 
 }  // namespace
 
-AdsHelper::AdsRef& AdsHubScene::slot(AdsHelper& hub, int id) {
-    switch (id) {
-        case 0: return hub.adsAdmobMy;
-        case 10: return hub.adsAdmobMyLower;
-        case 3: return hub.adsIron;
-        case 6: return hub.adsApplovinMax;
-        case 11: return hub.adsApplovinMaxLow;
-        case 8: return hub.adsMyTarget;
-        case 9: return hub.adsMyYandex;
-        case 12: return hub.adsToponMe;
-        default: throw std::invalid_argument("no adapter slot for network " + std::to_string(id));
-    }
-}
+AdsHelper::AdsRef& AdsHubScene::slot(AdsHelper& hub, int id) { return app::standins::adapterSlot(hub, id); }
 
 void AdsHubScene::build(const Options& options) {
-    GameObject::Create(davazi::sdk::AdsProcessCB::kObjectName)->AddComponent<davazi::sdk::AdsProcessCB>();
-    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    if (options.withSDKManager) {
-        GameObject* obj = GameObject::Create("SDKManager");
-        auto* keep = obj->AddComponent<SdkPresets>(true);
-        sdk = obj->AddComponent<davazi::sdk::SDKManager>();
-        obj->AddComponent<SdkPresets>(false)->from = keep;
+    SdkPresets* keep = nullptr;
+    SdkPresets* restore = nullptr;
+    app::standins::SdkSceneOptions o;
+    o.overlays = false;
+    o.withSDKManager = options.withSDKManager;
+    o.beforeSDKManager = [&](GameObject& obj) { keep = obj.AddComponent<SdkPresets>(true); };
+    o.afterSDKManager = [&](GameObject& obj) { restore = obj.AddComponent<SdkPresets>(false); };
+    o.withFIRhelper = options.withFIRhelper;
+    o.withAttribution = false;
+    o.withGameHelper = options.withGameHelper;
+    o.hubLoadsAtStartAndClose = false;
+    o.networks.clear();
+    for (int id : options.networks) o.networks.push_back(spec(id));
+    o.withBridges = false;
+    auto scene = app::standins::buildSdkScene(o);
+    hub = scene.hub;
+    gameHelper = scene.gameHelper;
+    networks = scene.networks;
+    if ((sdk = scene.sdk)) {
+        restore->from = keep;
         keep->sdk = sdk;
         sdk->counSessionGame = options.sessions;
         davazi::sdk::SDKManager::Instance = sdk;
     }
-    if (options.withFIRhelper) GameObject::Create("FIRhelper")->AddComponent<davazi::sdk::FIRhelper>();
-    if (options.withGameHelper) gameHelper = GameObject::Create("GameHelper")->AddComponent<davazi::sdk::GameHelper>();
-    hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
-    for (int id : options.networks) addNetwork(id);
+}
+
+app::standins::NetworkSpec AdsHubScene::spec(int id) {
+    return {.id = id, .name = "net" + std::to_string(id), .objectName = "ads_" + std::to_string(id)};
 }
 
 ScriptedNetwork& AdsHubScene::addNetwork(int id) {
-    GameObject* parent = &hub->gameObject();
-    auto* n = GameObject::Create("ads_" + std::to_string(id), parent)->AddComponent<ScriptedNetwork>();
-    n->adsType = id;
-    n->name = "net" + std::to_string(id);
-    n->advhelper = hub->handle<AdsHelper>();
-    slot(*hub, id) = n->handle<davazi::sdk::AdsBase>();
-    networks[id] = n;
-    return *n;
+    auto& n = app::standins::addScriptedNetwork(*hub, spec(id));
+    networks[id] = &n;
+    return n;
 }
 
 void AdsHubScene::start() { host::Engine::step(); }

@@ -1,8 +1,9 @@
 #pragma once
-// A test scene built like the app's ads part: the main-thread queue
-// ("MainThreadExecutor"), the action queue, SDKManager, FIRhelper, GameHelper,
-// and AdsHelper with scripted networks in the chosen slots (children of the
-// AdsHelper object). Nothing runs until start() (or a first Engine::step).
+// A test scene built by the app's own assembly of the ads part: the main-thread
+// queue ("MainThreadExecutor"), the action queue, SDKManager, FIRhelper,
+// GameHelper, and AdsHelper with scripted networks in the chosen slots (children
+// of the AdsHelper object, "ads_<id>" named "net<id>"). Nothing runs until
+// start() (or a first Engine::step).
 //
 //   AdsHubScene scene;
 //   scene.build({.networks = {0, 6}});
@@ -24,7 +25,8 @@
 
 #include "ads/orchestration/AdCallBack.h"
 #include "ads/orchestration/AdsHelper.h"
-#include "host/app/ScriptedNetwork.h"
+#include "app/standins/ScriptedNetwork.h"
+#include "app/standins/SdkScene.h"
 
 namespace davazi::sdk {
 class SDKManager;
@@ -56,9 +58,9 @@ struct AdsHubScene {
     davazi::sdk::AdsHelper* hub = nullptr;
     davazi::sdk::SDKManager* sdk = nullptr;
     davazi::sdk::GameHelper* gameHelper = nullptr;
-    std::map<int, host::app::ScriptedNetwork*> networks;
+    std::map<int, app::standins::ScriptedNetwork*> networks;
 
-    host::app::ScriptedNetwork& net(int id);
+    app::standins::ScriptedNetwork& net(int id);
     // Forgets what every scripted network was asked.
     void clearCalls();
     // How often the scripted networks together were asked `op`.
@@ -66,7 +68,9 @@ struct AdsHubScene {
     // The hub's slot field of a network id.
     static davazi::sdk::AdsHelper::AdsRef& slot(davazi::sdk::AdsHelper& hub, int id);
     // Adds a scripted network in a slot (before the first frame).
-    host::app::ScriptedNetwork& addNetwork(int id);
+    app::standins::ScriptedNetwork& addNetwork(int id);
+    // How the scene names and places the network of an id.
+    static app::standins::NetworkSpec spec(int id);
 };
 
 // The analytics event names logged so far that begin with `prefix`, oldest first.

@@ -1,6 +1,7 @@
 #pragma once
-// An HTTP server on 127.0.0.1 that a test starts on its own thread, plus a
-// temporary data folder for engine tests that write files.
+// An HTTP server on 127.0.0.1 that a test starts on its own thread (the app's
+// loopback server, with a record of the requests), plus a temporary data folder
+// for engine tests that write files.
 //
 //   testsupport::LocalServer srv;
 //   srv.server().Post("/x", [&](const httplib::Request& q, httplib::Response& r) { ... });
@@ -9,7 +10,6 @@
 //
 // Handlers run on the server's threads. `hold()` makes a handler wait until
 // `release()` (or the server's end), for replies that never come in time.
-#include <httplib.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdlib.h>
@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/standins/LoopbackServer.h"
 #include "support/Fixture.h"
 
 namespace testsupport {
@@ -36,9 +37,7 @@ public:
     };
 
     LocalServer() {
-        // One request per connection: the server ends without waiting out idle keep-alives.
-        server_.set_keep_alive_max_count(1);
-        server_.set_logger([this](const httplib::Request& q, const httplib::Response&) {
+        server().set_logger([this](const httplib::Request& q, const httplib::Response&) {
             std::lock_guard<std::mutex> lk(m_);
             Seen s{q.method, q.path, q.body, q.get_header_value("Content-Type"), q.target, {}};
             for (auto& [k, v] : q.params) s.params.emplace(k, v);
@@ -47,23 +46,15 @@ public:
     }
     ~LocalServer() { stop(); }
 
-    httplib::Server& server() { return server_; }
+    httplib::Server& server() { return server_.http(); }
 
-    void start() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // Until the accept loop runs, stop() could not end it.
-        while (!server_.is_running()) std::this_thread::yield();
-    }
+    void start() { ASSERT_TRUE(server_.start()) << "the loopback server did not start"; }
     void stop() {
         release();
-        if (thread_.joinable()) {
-            server_.stop();
-            thread_.join();
-        }
+        server_.stop();
     }
-    int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int port() const { return server_.port(); }
+    std::string url(const std::string& path) const { return server_.url(path); }
 
     // Requests answered so far, recorded after the reply went out (a client may
     // see its answer first; count handler arrivals with noteArrival() for that).
@@ -97,9 +88,7 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = -1;
-    std::thread thread_;
+    app::standins::LoopbackServer server_;
     mutable std::mutex m_;
     std::condition_variable cv_;
     bool released_ = false;

@@ -27,7 +27,7 @@ using davazi::sdk::LoadingAdsCtr;
 using davazi::sdk::onSHowPgr;
 using host::Engine;
 using host::LogCapture;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using platform::GameObject;
 using platform::Vector2;
 namespace ui = platform::ui;

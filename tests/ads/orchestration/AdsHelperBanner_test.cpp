@@ -27,7 +27,7 @@ using davazi::sdk::AdsHelper;
 using davazi::sdk::App_Open_ad_Orien;
 using davazi::sdk::IntervalLevelShowfull;
 using host::Engine;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
 

@@ -25,7 +25,7 @@ using davazi::sdk::AdsHelper;
 using davazi::sdk::GameHelper;
 using davazi::sdk::SDKManager;
 using host::Engine;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ads/orchestration/AdsHelper.h"
+#include "app/standins/ScriptedNetwork.h"
 #include "foundation/GameHelper.h"
 #include "host/Host.h"
-#include "host/app/ScriptedNetwork.h"
 #include "host/sim/AdjustSim.h"
 #include "host/sim/FirebaseSim.h"
 #include "platform/Device.h"
@@ -26,7 +26,7 @@
 using davazi::sdk::AD_State;
 using davazi::sdk::AdsHelper;
 using host::Engine;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using platform::PlayerPrefs;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;

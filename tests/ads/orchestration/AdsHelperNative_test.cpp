@@ -31,7 +31,7 @@ protected:
 };
 
 // A TopOn stand-in whose splash ad shows.
-class SplashNetwork : public host::app::ScriptedNetwork {
+class SplashNetwork : public app::standins::ScriptedNetwork {
 public:
     bool showSplashAds() override {
         ++asked;

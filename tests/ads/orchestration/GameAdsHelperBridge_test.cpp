@@ -34,7 +34,7 @@ using davazi::sdk::GameHelper;
 using davazi::sdk::SDKManager;
 using host::Engine;
 using host::LogCapture;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using host::sim::Java;
 using platform::GameObject;
 using platform::PlayerPrefs;

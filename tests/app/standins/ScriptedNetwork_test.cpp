@@ -5,15 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "app/standins/ScriptedNetwork.h"
 #include "host/Host.h"
-#include "host/app/ScriptedNetwork.h"
 #include "platform/Scene.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
 using davazi::sdk::AD_State;
 using host::Engine;
-using host::app::ScriptedNetwork;
+using app::standins::ScriptedNetwork;
 using testsupport::AdsHubScene;
 using testsupport::StateRecorder;
 using Kind = ScriptedNetwork::Kind;

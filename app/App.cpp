@@ -1,4 +1,4 @@
-#include "host/app/App.h"
+#include "app/App.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,55 +14,66 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/orchestration/AdsHelper.h"
-#include "ads/orchestration/GameAdsHelperBridge.h"
-#include "foundation/AdsProcessCB.h"
+#include "app/standins/LoopbackServers.h"
+#include "app/standins/ScriptedNetwork.h"
+#include "app/standins/SdkScene.h"
 #include "foundation/FPSController.h"
-#include "foundation/GameHelper.h"
 #include "foundation/TextUtil.h"
-#include "game/core/GameManager.h"
+#include "game/core/flow/GameManager.h"
 #include "host/GUI.h"
 #include "host/Host.h"
 #include "host/Store.h"
-#include "host/app/LoopbackServers.h"
-#include "host/app/PopupPrefabs.h"
-#include "host/app/SdkPrefabs.h"
-#include "host/app/ScreenPrefabs.h"
-#include "host/app/ScriptedNetwork.h"
 #include "host/sim/FirebaseSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/Json.h"
 #include "platform/DateTime.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "platform/UI.h"
-#include "sdk_hub/AdjustHelper.h"
-#include "sdk_hub/AnalyticCommonParam.h"
 #include "sdk_hub/AppConfig.h"
 #include "sdk_hub/ApiManager.h"
-#include "sdk_hub/AppsFlyerHelperScript.h"
-#include "sdk_hub/FIRhelper.h"
-#include "sdk_hub/SDKManager.h"
 
-namespace host::app {
+namespace app {
+
+using host::Engine;
+using host::Gui;
+using host::Settings;
+using host::Store;
+using standins::LoopbackServers;
+using standins::ScriptedNetwork;
+namespace sim = host::sim;
 
 namespace {
 
-// The device id the app keeps in its data folder, made on the first run.
-std::string keptDeviceId(const std::string& dataDir) {
-    namespace fs = std::filesystem;
-    const fs::path path = fs::path(dataDir) / "device-id";
-    {
-        std::ifstream in(path);
-        std::string id;
-        if (in && std::getline(in, id) && !id.empty()) return id;
-    }
+std::string freshDeviceId() {
     std::random_device rd;
-    std::string id = fmt::format("{:08x}{:08x}", rd(), rd());
-    std::ofstream(path) << id << "\n";
+    return fmt::format("{:08x}{:08x}", rd(), rd());
+}
+
+// The device id the app keeps in its data folder, made on the first run and
+// written as the store is (replaced atomically). What went wrong is returned in
+// `problem` for the log, which starts only once the id is known.
+std::string keptDeviceId(const std::string& dataDir, std::string& problem) {
+    const std::string path = (std::filesystem::path(dataDir) / "device-id").string();
+    if (platform::Files::exists(path)) {
+        try {
+            const std::string text = platform::Files::readText(path);
+            const std::string id = text.substr(0, text.find_first_of("\r\n"));
+            if (!id.empty()) return id;
+        } catch (const std::exception& e) {
+            // Kept as it is: a file that could not be read is not replaced.
+            problem = fmt::format("tandrel: cannot read the device id ({}); this launch uses a new one", e.what());
+            return freshDeviceId();
+        }
+    }
+    std::string id = freshDeviceId();
+    try {
+        platform::Files::writeAtomic(path, id + "\n");
+    } catch (const std::exception& e) {
+        problem = fmt::format("tandrel: cannot keep the device id ({}); the next launch makes a new one", e.what());
+    }
     return id;
 }
 
@@ -146,66 +157,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 void buildScene() {
     using platform::GameObject;
-    using namespace davazi::sdk;
-    GameObject::Create(AdsProcessCB::kObjectName)->AddComponent<AdsProcessCB>();
-    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-
-    // The SDK's overlay canvases: the splash bar and the launch-ad wait overlay,
-    // and the update popup above them.
-    registerSdkPrefabs();
-    // The screen and popup managers, loaded on their first use.
-    registerScreenPrefabs();
-    registerPopupPrefabs();
-    auto* loading = platform::ui::createCanvas("CanvasLoading", 30);
-    auto* waitOverlay = platform::ui::createObject("PopupShowFirstAds", &loading->gameObject());
-    platform::ui::createObject("bg", waitOverlay);
-    platform::ui::createObject("spinner", waitOverlay);
-    waitOverlay->SetActive(false);
-    SDKManager::PopupShowFirstAds = waitOverlay->handle();
-    auto* updateCanvas = platform::ui::createCanvas("CanvasUpdate", 40);
-
-    auto* sdk = GameObject::Create("SDKManager")->AddComponent<SDKManager>();
-    sdk->CanvasLoading = loading->gameObject().handle();
-    sdk->canvasUpdate = updateCanvas->gameObject().handle();
-    GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
-    GameObject::Create("AppsFlyerHelperScript")->AddComponent<AppsFlyerHelperScript>();
-    GameObject::Create("AnalyticCommonParam")->AddComponent<AnalyticCommonParam>();
-    GameObject::Create("AdjustHelper")->AddComponent<AdjustHelper>();
-    GameObject::Create("GameHelper")->AddComponent<GameHelper>();
-
-    // The ads hub with its adapters as child objects (created after the hub).
-    auto* hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
-    hub->isFullLoadStart = true;
-    hub->isGiftLoadStart = true;
-    hub->isFullLoadWhenClose = true;
-    hub->isGiftLoadWhenClose = true;
-    struct Simulated {
-        int id;
-        AdsHelper::AdsRef AdsHelper::*slot;
-        const char* name;
-        float fill;
-        float loadSeconds;
-    };
-    const Simulated simulated[] = {
-        {0, &AdsHelper::adsAdmobMy, "adsmobMy", 0.9f, 1.2f},
-        {6, &AdsHelper::adsApplovinMax, "max", 0.85f, 2.0f},
-    };
-    for (const auto& sim : simulated) {
-        auto* net = GameObject::Create(fmt::format("ads_{}", sim.name), &hub->gameObject())
-                        ->AddComponent<ScriptedNetwork>();
-        net->adsType = sim.id;
-        net->name = sim.name;
-        net->fillRate = sim.fill;
-        net->defaultScript.load.delay = sim.loadSeconds;
-        net->advhelper = hub->handle<AdsHelper>();
-        hub->*sim.slot = net->handle<AdsBase>();
-    }
-
-    GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();
-    GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
+    standins::buildSdkScene();
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
     // The frame-time label of the immediate-mode interface.
-    GameObject::Create("FPSController")->AddComponent<FPSController>();
+    GameObject::Create("FPSController")->AddComponent<davazi::sdk::FPSController>();
 }
 
 std::map<std::string, std::string> readRemoteConfig(const std::string& path) {
@@ -231,12 +186,14 @@ int run(const Options& o, std::ostream& out) {
 
     Settings s;
     s.dataDir = o.dataDir;
-    s.deviceId = o.deviceId ? *o.deviceId : keptDeviceId(o.dataDir);
+    std::string deviceIdProblem;
+    s.deviceId = o.deviceId ? *o.deviceId : keptDeviceId(o.dataDir, deviceIdProblem);
     s.startUtcMillis = o.startUtcMillis ? *o.startUtcMillis : wallClockUtcMillis();
     s.utcOffsetMinutes = o.utcOffsetMinutes;
     s.seed = o.seed;
     s.echoLog = true;
     Engine::reset(s);
+    if (!deviceIdProblem.empty()) platform::Debug::LogError(deviceIdProblem);
 
     sim::AndroidDefaults android;
     if (o.country) android.countryCode = davazi::sdk::text::toLowerAscii(*o.country);
@@ -306,4 +263,4 @@ int run(const Options& o, std::ostream& out) {
     return 0;
 }
 
-}  // namespace host::app
+}  // namespace app

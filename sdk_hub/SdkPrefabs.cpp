@@ -1,4 +1,4 @@
-#include "host/app/SdkPrefabs.h"
+#include "sdk_hub/SdkPrefabs.h"
 
 #include <array>
 #include <string>
@@ -10,7 +10,7 @@
 #include "sdk_hub/SplashLoadingCtr.h"
 #include "sdk_hub/UpdateGameController.h"
 
-namespace host::app {
+namespace davazi::sdk {
 
 using platform::GameObject;
 using platform::Vector2;
@@ -155,4 +155,4 @@ void registerSdkPrefabs() {
     platform::Resources::RegisterPrefab("Popup/PopupNotSupportIAP", &buildNotSupportIAP);
 }
 
-}  // namespace host::app
+}  // namespace davazi::sdk

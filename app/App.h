@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host::app {
+namespace app {
 
 struct Options {
     std::string dataDir = "./run-data";
@@ -50,4 +50,4 @@ std::map<std::string, std::string> readRemoteConfig(const std::string& path);
 // Returns the exit code: 0 after a clean quit (including the app ending itself).
 int run(const Options& options, std::ostream& out);
 
-}  // namespace host::app
+}  // namespace app

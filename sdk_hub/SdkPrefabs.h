@@ -3,9 +3,9 @@
 // and the system popups ("Popup/PopupNotConnection", "Popup/PopupRate",
 // "Popup/PopupUpdate", "Popup/PopupNotSupportIAP"). Widgets are named after the
 // fields of their controller; buttons are found by those names.
-namespace host::app {
+namespace davazi::sdk {
 
 // Registers the prefabs (registering again replaces them).
 void registerSdkPrefabs();
 
-}  // namespace host::app
+}  // namespace davazi::sdk

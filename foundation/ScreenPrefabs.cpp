@@ -1,10 +1,10 @@
-#include "host/app/ScreenPrefabs.h"
+#include "foundation/ScreenPrefabs.h"
 
 #include "foundation/ScreenManager.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
 
-namespace host::app {
+namespace GamePlugins {
 
 namespace ui = platform::ui;
 
@@ -30,4 +30,4 @@ void registerScreenPrefabs() {
     platform::Resources::RegisterPrefab(GamePlugins::ScreenManager::kResourcePath, buildScreenManager);
 }
 
-}  // namespace host::app
+}  // namespace GamePlugins

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "host/app/App.h"
+#include "app/App.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const auto parsed = host::app::parseOptions(args);
+    const auto parsed = app::parseOptions(args);
     if (parsed.help) {
-        std::cout << host::app::usage();
+        std::cout << app::usage();
         return 0;
     }
     if (!parsed.ok) {
-        std::cerr << "tandrel: " << parsed.error << "\n" << host::app::usage();
+        std::cerr << "tandrel: " << parsed.error << "\n" << app::usage();
         return 2;
     }
     try {
-        return host::app::run(parsed.options, std::cout);
+        return app::run(parsed.options, std::cout);
     } catch (const std::exception& e) {
         std::cerr << "tandrel: fatal: " << e.what() << "\n";
         return 1;

@@ -1,10 +1,10 @@
-#include "host/app/PopupPrefabs.h"
+#include "foundation/PopupPrefabs.h"
 
 #include "foundation/PopupManager.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
 
-namespace host::app {
+namespace GamePlugins {
 
 using platform::GameObject;
 namespace ui = platform::ui;
@@ -46,4 +46,4 @@ GameObject* buildPopupManager(GameObject* parent) {
 
 void registerPopupPrefabs() { platform::Resources::RegisterPrefab("Popup/PopupManager", &buildPopupManager); }
 
-}  // namespace host::app
+}  // namespace GamePlugins

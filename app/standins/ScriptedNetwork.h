@@ -27,7 +27,7 @@
 
 #include "ads/orchestration/AdsBase.h"
 
-namespace host::app {
+namespace app::standins {
 
 class ScriptedNetwork : public davazi::sdk::AdsBase {
 public:
@@ -175,4 +175,4 @@ private:
     std::uint64_t nextShowId_ = 0;
 };
 
-}  // namespace host::app
+}  // namespace app::standins

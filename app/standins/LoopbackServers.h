@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace host::app {
+namespace app::standins {
 
 class LoopbackServers {
 public:
@@ -26,4 +26,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace host::app
+}  // namespace app::standins

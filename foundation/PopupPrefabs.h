@@ -3,9 +3,9 @@
 // PopupManager, the popup camera (child "PopupCamera"), the popups' parent
 // (child "Popups") and the dimmer beneath the top popup ("Popups/Transparent",
 // full-screen, switched off). It carries no popup templates.
-namespace host::app {
+namespace GamePlugins {
 
 // Registers the prefab (registering again replaces it).
 void registerPopupPrefabs();
 
-}  // namespace host::app
+}  // namespace GamePlugins

@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/core/flow/GameManager.h"
 
 #include "ads/orchestration/AdsHelper.h"
 #include "platform/Log.h"

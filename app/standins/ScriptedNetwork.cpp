@@ -1,4 +1,4 @@
-#include "host/app/ScriptedNetwork.h"
+#include "app/standins/ScriptedNetwork.h"
 
 #include <random>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include "foundation/TextUtil.h"
 #include "host/Host.h"
 
-namespace host::app {
+namespace app::standins {
 
 using davazi::sdk::AdPlacementBanner;
 using davazi::sdk::AdPlacementBase;
@@ -500,4 +500,4 @@ void ScriptedNetwork::destroyRectBanner() {
     hideBannerKind(Kind::Rect, true);
 }
 
-}  // namespace host::app
+}  // namespace app::standins

@@ -1,0 +1,118 @@
+#include "app/standins/SdkScene.h"
+
+#include <stdexcept>
+
+#include "ads/orchestration/GameAdsHelperBridge.h"
+#include "app/standins/ScriptedNetwork.h"
+#include "foundation/AdsProcessCB.h"
+#include "foundation/GameHelper.h"
+#include "foundation/PopupPrefabs.h"
+#include "foundation/ScreenPrefabs.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+#include "sdk_hub/AdjustHelper.h"
+#include "sdk_hub/AnalyticCommonParam.h"
+#include "sdk_hub/ApiManager.h"
+#include "sdk_hub/AppsFlyerHelperScript.h"
+#include "sdk_hub/FIRhelper.h"
+#include "sdk_hub/SDKManager.h"
+#include "sdk_hub/SdkPrefabs.h"
+
+namespace app::standins {
+
+using davazi::sdk::AdsHelper;
+using platform::GameObject;
+
+std::vector<NetworkSpec> SdkSceneOptions::appNetworks() {
+    return {
+        {.id = 0, .name = "adsmobMy", .objectName = "ads_adsmobMy", .fillRate = 0.9f, .loadSeconds = 1.2f},
+        {.id = 6, .name = "max", .objectName = "ads_max", .fillRate = 0.85f, .loadSeconds = 2.0f},
+    };
+}
+
+AdsHelper::AdsRef& adapterSlot(AdsHelper& hub, int id) {
+    switch (id) {
+        case 0: return hub.adsAdmobMy;
+        case 10: return hub.adsAdmobMyLower;
+        case 3: return hub.adsIron;
+        case 6: return hub.adsApplovinMax;
+        case 11: return hub.adsApplovinMaxLow;
+        case 8: return hub.adsMyTarget;
+        case 9: return hub.adsMyYandex;
+        case 12: return hub.adsToponMe;
+        default: throw std::invalid_argument("no adapter slot for network " + std::to_string(id));
+    }
+}
+
+ScriptedNetwork& addScriptedNetwork(AdsHelper& hub, const NetworkSpec& spec) {
+    AdsHelper::AdsRef& slot = adapterSlot(hub, spec.id);
+    const std::string objectName = spec.objectName.empty() ? "ads_" + std::to_string(spec.id) : spec.objectName;
+    auto* n = GameObject::Create(objectName, &hub.gameObject())->AddComponent<ScriptedNetwork>();
+    n->adsType = spec.id;
+    n->name = spec.name;
+    if (spec.fillRate) n->fillRate = *spec.fillRate;
+    if (spec.loadSeconds) n->defaultScript.load.delay = *spec.loadSeconds;
+    n->advhelper = hub.handle<AdsHelper>();
+    slot = n->handle<davazi::sdk::AdsBase>();
+    return *n;
+}
+
+SdkScene buildSdkScene(const SdkSceneOptions& o) {
+    using namespace davazi::sdk;
+    SdkScene scene;
+    GameObject::Create(AdsProcessCB::kObjectName)->AddComponent<AdsProcessCB>();
+    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
+
+    GameObject* loading = nullptr;
+    GameObject* updateCanvas = nullptr;
+    if (o.overlays) {
+        // The SDK's overlay canvases: the splash bar and the launch-ad wait
+        // overlay, and the update popup above them.
+        registerSdkPrefabs();
+        // The screen and popup managers, loaded on their first use.
+        GamePlugins::registerScreenPrefabs();
+        GamePlugins::registerPopupPrefabs();
+        loading = &platform::ui::createCanvas("CanvasLoading", 30)->gameObject();
+        auto* waitOverlay = platform::ui::createObject("PopupShowFirstAds", loading);
+        platform::ui::createObject("bg", waitOverlay);
+        platform::ui::createObject("spinner", waitOverlay);
+        waitOverlay->SetActive(false);
+        SDKManager::PopupShowFirstAds = waitOverlay->handle();
+        updateCanvas = &platform::ui::createCanvas("CanvasUpdate", 40)->gameObject();
+    }
+
+    if (o.withSDKManager) {
+        GameObject* obj = GameObject::Create("SDKManager");
+        if (o.beforeSDKManager) o.beforeSDKManager(*obj);
+        scene.sdk = obj->AddComponent<SDKManager>();
+        if (o.afterSDKManager) o.afterSDKManager(*obj);
+        if (loading) scene.sdk->CanvasLoading = loading->handle();
+        if (updateCanvas) scene.sdk->canvasUpdate = updateCanvas->handle();
+    }
+    if (o.withFIRhelper) GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
+    if (o.withAttribution) {
+        GameObject::Create("AppsFlyerHelperScript")->AddComponent<AppsFlyerHelperScript>();
+        GameObject::Create("AnalyticCommonParam")->AddComponent<AnalyticCommonParam>();
+        GameObject::Create("AdjustHelper")->AddComponent<AdjustHelper>();
+    }
+    if (o.withGameHelper) scene.gameHelper = GameObject::Create("GameHelper")->AddComponent<GameHelper>();
+
+    // The ads hub with its adapters as child objects (created after the hub).
+    scene.hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
+    if (o.hubLoadsAtStartAndClose) {
+        scene.hub->isFullLoadStart = true;
+        scene.hub->isGiftLoadStart = true;
+        scene.hub->isFullLoadWhenClose = true;
+        scene.hub->isGiftLoadWhenClose = true;
+    }
+    for (const auto& spec : o.networks) scene.networks[spec.id] = &addScriptedNetwork(*scene.hub, spec);
+
+    if (o.withBridges) {
+        GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();
+        GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
+    }
+    return scene;
+}
+
+}  // namespace app::standins
