@@ -146,6 +146,31 @@ private:
                              static_cast<int>(type), c.topLevel(type), top));
     }
 
+    // The piece catalogue shows one card per entry: melee levels 1, 2, ... in
+    // the first half, ranged in the second, and finds the card of a level by
+    // its index. Each card's sprite is named after its template, which the
+    // unlock card and the wheel name as "Melee{:02}" / "Ranger{:02}".
+    void cardLayout(const ChessContainerSO& c) const {
+        const std::size_t half = c.container.size() / 2;
+        if (c.container.size() % 2 != 0)
+            fail(kCatalogues, "containers." + c.name,
+                 "expected as many melee as ranged entries (the piece catalogue splits it in halves)");
+        for (std::size_t i = 0; i < c.container.size(); ++i) {
+            const ChessInfo& info = c.container[i];
+            const bool melee = i < half;
+            const int level = static_cast<int>(melee ? i : i - half) + 1;
+            const std::string at = fmt::format("containers.{}[{}]", c.name, i);
+            if (info.type != (melee ? ChessType::MELEE : ChessType::RANGER) || info.level != level)
+                fail(kCatalogues, at,
+                     fmt::format("expected the {} piece of level {} (card {} of the piece catalogue)",
+                                 melee ? "melee" : "ranged", level, i));
+            const std::string name = fmt::format("{}{:02}", melee ? "Melee" : "Ranger", level);
+            if (info.chessObject != name)
+                fail(kCatalogues, at + ".chessObject",
+                     fmt::format("expected the template \"{}\": its card sprite is named after it", name));
+        }
+    }
+
     void catalogues() const {
         const ChessCatalogues& cat = d_.catalogues;
         container(cat.allyContainer, FighterKind::AllyCharacter);
@@ -163,6 +188,8 @@ private:
             covers(cat.allyContainer, "allyContainer", top, type);
             covers(cat.enemyContainer, "enemyContainer", top, type);
         }
+        cardLayout(cat.allyContainer);
+        cardLayout(cat.chessContainer);
         for (int level = kSpecialLowest; level <= kSpecialHighest; ++level)
             if (!cat.specialContainer.GetChess(level, ChessType::MELEE))
                 fail(kCatalogues, "specialContainer",

@@ -70,14 +70,31 @@ TEST_F(GameDataTest, TilesAreLaidRowAfterRowWithIntegerHalving) {
             << c.width << "x" << c.sizeTile << " #" << c.index;
 }
 
-TEST_F(GameDataTest, ShippedArenaPlacesGridsUnderTheirAnchors) {
-    const GameDataResult result = GameData::Load();
-    ASSERT_TRUE(result) << result.error;
-    const BattleArena& a = result.data->arena;
-    for (int i = 0; i < a.tileCount(); ++i) {
-        const platform::Vector3 local = tileLocalPosition(a.width, a.sizeTile, i);
-        EXPECT_EQ(a.gridAlly[i], a.allyAnchor.position + local) << i;
-        EXPECT_EQ(a.gridEnemy[i], a.enemyAnchor.position + local) << i;
+TEST_F(GameDataTest, GridsStandUnderTheirTurnedAnchors) {
+    // A positive yaw turns +z towards +x (left-handed, y up).
+    struct Case {
+        float yaw;
+        platform::Vector3 (*turn)(const platform::Vector3&);
+    };
+    const Case cases[] = {
+        {0, [](const platform::Vector3& v) { return v; }},
+        {90, [](const platform::Vector3& v) { return platform::Vector3{v.z, v.y, -v.x}; }},
+        {180, [](const platform::Vector3& v) { return platform::Vector3{-v.x, v.y, -v.z}; }},
+    };
+    for (const Case& c : cases) {
+        auto texts = testsupport::shippedGameData();
+        json arena = json::parse(texts.at("game/arena"));
+        arena["enemyAnchor"]["yaw"] = c.yaw;
+        const GameDataResult result = testsupport::loadWith("game/arena", arena.dump());
+        ASSERT_TRUE(result) << result.error;
+        const BattleArena& a = result.data->arena;
+        for (int i = 0; i < a.tileCount(); ++i) {
+            const platform::Vector3 local = tileLocalPosition(a.width, a.sizeTile, i);
+            EXPECT_EQ(a.gridAlly[i], a.allyAnchor.position + local) << i;
+            const platform::Vector3 expected = a.enemyAnchor.position + c.turn(local);
+            EXPECT_NEAR(a.gridEnemy[i].x, expected.x, 1e-4) << "yaw " << c.yaw << " tile " << i;
+            EXPECT_NEAR(a.gridEnemy[i].z, expected.z, 1e-4) << "yaw " << c.yaw << " tile " << i;
+        }
     }
 }
 
@@ -180,6 +197,15 @@ const DataEdit kCoreEdits[] = {
     {"game/catalogues", drop("/containers/special/4"),
      "assets/game/catalogues.json: specialContainer: \"special\" misses the melee fighter of level 9 (expected levels 5 "
      "to 9)"},
+    {"game/catalogues", json::array({{{"op", "move"}, {"from", "/containers/ally/1"}, {"path", "/containers/ally/0"}}}),
+     "assets/game/catalogues.json: containers.ally[0]: expected the melee piece of level 1 (card 0 of the piece "
+     "catalogue)"},
+    {"game/catalogues", drop("/containers/ally/15"),
+     "assets/game/catalogues.json: containers.ally: expected as many melee as ranged entries (the piece catalogue "
+     "splits it in halves)"},
+    {"game/catalogues", set("/containers/ally/4/chessObject", "Support05"),
+     "assets/game/catalogues.json: containers.ally[4].chessObject: expected the template \"Melee05\": its card sprite "
+     "is named after it"},
     {"game/catalogues", set("/enemyContainer", "enemies"),
      "assets/game/catalogues.json: enemyContainer: unknown catalogue \"enemies\""},
     // The level table.
