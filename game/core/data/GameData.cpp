@@ -133,17 +133,17 @@ private:
     void unbroken(const ChessContainerSO& c, const char* member) const {
         for (const ChessInfo& info : c.container) {
             if (info.level > c.topLevel(info.type))
-                fail(kCatalogues, member,
-                     fmt::format("\"{}\" has level {} of type {} but misses a lower level", c.name, info.level,
-                                 static_cast<int>(info.type)));
+                fail(kCatalogues, "containers." + c.name,
+                     fmt::format("has level {} of type {} but misses a lower level (the {})", info.level,
+                                 static_cast<int>(info.type), member));
         }
     }
 
     void covers(const ChessContainerSO& c, const char* member, int top, ChessType type) const {
         if (c.topLevel(type) < top)
-            fail(kCatalogues, member,
-                 fmt::format("\"{}\" covers type {} up to level {}: expected levels 1 to {}", c.name,
-                             static_cast<int>(type), c.topLevel(type), top));
+            fail(kCatalogues, "containers." + c.name,
+                 fmt::format("covers type {} up to level {}: expected levels 1 to {} (the {})", static_cast<int>(type),
+                             c.topLevel(type), top, member));
     }
 
     // The piece catalogue shows one card per entry: melee levels 1, 2, ... in
@@ -192,9 +192,9 @@ private:
         cardLayout(cat.chessContainer);
         for (int level = kSpecialLowest; level <= kSpecialHighest; ++level)
             if (!cat.specialContainer.GetChess(level, ChessType::MELEE))
-                fail(kCatalogues, "specialContainer",
-                     fmt::format("\"{}\" misses the melee fighter of level {} (expected levels {} to {})",
-                                 cat.specialContainer.name, level, kSpecialLowest, kSpecialHighest));
+                fail(kCatalogues, "containers." + cat.specialContainer.name,
+                     fmt::format("misses the melee fighter of level {} (the specialContainer needs levels {} to {})",
+                                 level, kSpecialLowest, kSpecialHighest));
     }
 
     void levels() const {

@@ -191,12 +191,13 @@ const DataEdit kCoreEdits[] = {
     {"game/catalogues", set("/containers/ally/1/level", 1),
      "assets/game/catalogues.json: containers.ally[1]: duplicate entry for level 1 of type 0"},
     {"game/catalogues", drop("/containers/enemy/15"),
-     "assets/game/catalogues.json: enemyContainer: \"enemy\" covers type 1 up to level 7: expected levels 1 to 8"},
+     "assets/game/catalogues.json: containers.enemy: covers type 1 up to level 7: expected levels 1 to 8 (the "
+     "enemyContainer)"},
     {"game/catalogues", drop("/containers/ally/3"),
-     "assets/game/catalogues.json: allyContainer: \"ally\" has level 5 of type 0 but misses a lower level"},
+     "assets/game/catalogues.json: containers.ally: has level 5 of type 0 but misses a lower level (the allyContainer)"},
     {"game/catalogues", drop("/containers/special/4"),
-     "assets/game/catalogues.json: specialContainer: \"special\" misses the melee fighter of level 9 (expected levels 5 "
-     "to 9)"},
+     "assets/game/catalogues.json: containers.special: misses the melee fighter of level 9 (the specialContainer needs "
+     "levels 5 to 9)"},
     {"game/catalogues", json::array({{{"op", "move"}, {"from", "/containers/ally/1"}, {"path", "/containers/ally/0"}}}),
      "assets/game/catalogues.json: containers.ally[0]: expected the melee piece of level 1 (card 0 of the piece "
      "catalogue)"},
