@@ -7,6 +7,7 @@
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <fmt/format.h>
@@ -19,6 +20,7 @@
 #include "app/standins/SdkScene.h"
 #include "foundation/FPSController.h"
 #include "foundation/TextUtil.h"
+#include "game/core/data/GameData.h"
 #include "game/core/flow/GameManager.h"
 #include "host/GUI.h"
 #include "host/Host.h"
@@ -194,6 +196,11 @@ int run(const Options& o, std::ostream& out) {
     s.echoLog = true;
     Engine::reset(s);
     if (!deviceIdProblem.empty()) platform::Debug::LogError(deviceIdProblem);
+
+    // The game's authored data must read before anything runs: a bad shipped
+    // file ends the app with the reader's message (file and field).
+    const Tovu::GameDataResult gameData = Tovu::GameData::Load();
+    if (!gameData) throw std::runtime_error("the game data does not read: " + gameData.error);
 
     sim::AndroidDefaults android;
     if (o.country) android.countryCode = davazi::sdk::text::toLowerAscii(*o.country);
