@@ -1,0 +1,9 @@
+#include "ads/bindings/AdsMyTargetBridge.h"
+
+#include "platform/ProcessState.h"
+
+namespace davazi::sdk {
+
+TANDREL_PROCESS_RESET(resetAdsMyTargetBridge) { AdsMyTargetBridge::resetStatics(); }
+
+}  // namespace davazi::sdk

@@ -1,0 +1,9 @@
+#include "ads/bindings/AdsMyYandexBridge.h"
+
+#include "platform/ProcessState.h"
+
+namespace davazi::sdk {
+
+TANDREL_PROCESS_RESET(resetAdsMyYandexBridge) { AdsMyYandexBridge::resetStatics(); }
+
+}  // namespace davazi::sdk
