@@ -4,6 +4,8 @@
 
 namespace davazi::sdk {
 
+void AdsMyTargetBridge::Awake() { NetworkPluginBridge::Awake(); }
+
 TANDREL_PROCESS_RESET(resetAdsMyTargetBridge) { AdsMyTargetBridge::resetStatics(); }
 
 }  // namespace davazi::sdk

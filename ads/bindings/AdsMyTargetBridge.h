@@ -13,6 +13,10 @@ public:
     static constexpr const char* kObjectName = "AdsMyTargetBridge";
     static constexpr const char* kProxyName = "AdsMyTargetAndroid";
 
+    // Registers and renames (see NetworkPluginBridge). Defined out of line, so that
+    // every program using the bridge links its process reset.
+    void Awake() override;
+
     // A command target; nothing in this system sets it, and no command consults it.
     std::shared_ptr<AdsMyTargetIF> adsMyTargetIF;
 };

@@ -4,6 +4,8 @@
 
 namespace davazi::sdk {
 
+void AdsMyYandexBridge::Awake() { NetworkPluginBridge::Awake(); }
+
 TANDREL_PROCESS_RESET(resetAdsMyYandexBridge) { AdsMyYandexBridge::resetStatics(); }
 
 }  // namespace davazi::sdk
