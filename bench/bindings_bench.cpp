@@ -96,7 +96,7 @@ void BM_DrainOfPluginCallbacks(benchmark::State& state) {
     benchmark::DoNotOptimize(raised);
     state.SetItemsProcessed(state.iterations() * kThreads * perThread);
     state.counters["time/callback"] = benchmark::Counter(double(state.iterations() * kThreads * perThread),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     host::Engine::shutdown();
 }
 BENCHMARK(BM_DrainOfPluginCallbacks)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);

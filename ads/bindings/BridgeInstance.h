@@ -28,8 +28,7 @@ public:
     // registration. True when `self` became the registered bridge.
     bool tryRegister(T& self) {
         if (get() != nullptr) return false;
-        ref_.store(std::weak_ptr<T>(std::static_pointer_cast<T>(self.shared_from_this())),
-                   std::memory_order_release);
+        ref_.store(std::weak_ptr<T>(std::static_pointer_cast<T>(self.shared_from_this())), std::memory_order_release);
         return true;
     }
     // At destruction (main thread): clears the registration if `self` holds it.

@@ -75,14 +75,18 @@ public:
     void onBannerOpen() { queueRaise(onBNOpen); }
     void onBannerClick() { queueRaise(onBNClick); }
     void onBannerImpression() { queueRaise(onBNImpression); }
-    void onBannerPaid(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) { queueRaise(onBNPaid, precisionType, currencyCode, valueMicros); }
+    void onBannerPaid(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) {
+        queueRaise(onBNPaid, precisionType, currencyCode, valueMicros);
+    }
     void onFullLoaded() { queueRaise(onInterstitialLoaded); }
     void onFullLoadFail(const std::string& err) { queueRaise(onInterstitialLoadFail, err); }
     void onFullFailedToShow(const std::string& err) { queueRaise(onInterstitialFailedToShow, err); }
     void onFullShowed() { queueRaise(onInterstitialShowed); }
     void onFullDismissed() { queueRaise(onInterstitialDismissed); }
     void onFullImpresstion() { queueRaise(onInterstitialImpresstion); }
-    void onFullPaid(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) { queueRaise(onInterstitialPaid, precisionType, currencyCode, valueMicros); }
+    void onFullPaid(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) {
+        queueRaise(onInterstitialPaid, precisionType, currencyCode, valueMicros);
+    }
     void onGiftLoaded() { queueRaise(onRewardLoaded); }
     void onGiftLoadFail(const std::string& err) { queueRaise(onRewardLoadFail, err); }
     void onGiftFailedToShow(const std::string& err) { queueRaise(onRewardFailedToShow, err); }
@@ -90,7 +94,9 @@ public:
     void onGiftDismissed() { queueRaise(onRewardDismissed); }
     void onGiftImpresstion() { queueRaise(onRewardImpresstion); }
     void onGiftReward() { queueRaise(onRewardReward); }
-    void onGiftPaid(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) { queueRaise(onRewardPaid, precisionType, currencyCode, valueMicros); }
+    void onGiftPaid(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) {
+        queueRaise(onRewardPaid, precisionType, currencyCode, valueMicros);
+    }
 
     // ---- Message receivers (main thread) ----
     void iOSCBBannerLoaded() { onBannerLoaded(); }

@@ -49,14 +49,18 @@ public:
     void onBannerOpen() { forward(&Bridge::onBannerOpen); }
     void onBannerClick() { forward(&Bridge::onBannerClick); }
     void onBannerImpression() { forward(&Bridge::onBannerImpression); }
-    void onBannerPaidEvent(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) { forward(&Bridge::onBannerPaid, precisionType, currencyCode, valueMicros); }
+    void onBannerPaidEvent(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) {
+        forward(&Bridge::onBannerPaid, precisionType, currencyCode, valueMicros);
+    }
     void onFullLoaded() { forward(&Bridge::onFullLoaded); }
     void onFullLoadFail(const std::string& err) { forward(&Bridge::onFullLoadFail, err); }
     void onFullFailedToShow(const std::string& err) { forward(&Bridge::onFullFailedToShow, err); }
     void onFullShowed() { forward(&Bridge::onFullShowed); }
     void onFullDismissed() { forward(&Bridge::onFullDismissed); }
     void onFullImpresstion() { forward(&Bridge::onFullImpresstion); }
-    void onFullPaidEvent(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) { forward(&Bridge::onFullPaid, precisionType, currencyCode, valueMicros); }
+    void onFullPaidEvent(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) {
+        forward(&Bridge::onFullPaid, precisionType, currencyCode, valueMicros);
+    }
     void onGiftLoaded() { forward(&Bridge::onGiftLoaded); }
     void onGiftLoadFail(const std::string& err) { forward(&Bridge::onGiftLoadFail, err); }
     void onGiftFailedToShow(const std::string& err) { forward(&Bridge::onGiftFailedToShow, err); }
@@ -64,7 +68,9 @@ public:
     void onGiftDismissed() { forward(&Bridge::onGiftDismissed); }
     void onGiftImpresstion() { forward(&Bridge::onGiftImpresstion); }
     void onGiftReward() { forward(&Bridge::onGiftReward); }
-    void onGiftPaidEvent(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) { forward(&Bridge::onGiftPaid, precisionType, currencyCode, valueMicros); }
+    void onGiftPaidEvent(std::int32_t precisionType, const std::string& currencyCode, std::int64_t valueMicros) {
+        forward(&Bridge::onGiftPaid, precisionType, currencyCode, valueMicros);
+    }
 
     // Java's entry: the listener method by name, with its Java arguments.
     platform::java::Value invoke(const std::string& method, const platform::java::Args& args) override {

@@ -26,8 +26,8 @@ namespace davazi::sdk {
 // the paid values (precisionType, currencyCode, valueMicros).
 using AdEvent = platform::SharedEvent<const std::string&, const std::string&>;
 using AdFailEvent = platform::SharedEvent<const std::string&, const std::string&, const std::string&>;
-using AdPaidEvent = platform::SharedEvent<const std::string&, const std::string&, std::int32_t,
-                                          const std::string&, std::int64_t>;
+using AdPaidEvent =
+    platform::SharedEvent<const std::string&, const std::string&, std::int32_t, const std::string&, std::int64_t>;
 
 // Events of the myTarget and Yandex bridges: nothing, the error text, or the paid values.
 using PluginEvent = platform::SharedEvent<>;

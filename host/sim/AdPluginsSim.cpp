@@ -132,14 +132,22 @@ std::string signatureOf(const Args& args) {
         s += std::visit(
             [](const auto& v) -> char {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, bool>) return 'Z';
-                else if constexpr (std::is_same_v<T, std::int32_t>) return 'I';
-                else if constexpr (std::is_same_v<T, std::int64_t>) return 'J';
-                else if constexpr (std::is_same_v<T, float>) return 'F';
-                else if constexpr (std::is_same_v<T, double>) return 'D';
-                else if constexpr (std::is_same_v<T, std::string>) return 'S';
-                else if constexpr (std::is_same_v<T, std::monostate>) return 'S';  // a null String
-                else return 'L';
+                if constexpr (std::is_same_v<T, bool>)
+                    return 'Z';
+                else if constexpr (std::is_same_v<T, std::int32_t>)
+                    return 'I';
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    return 'J';
+                else if constexpr (std::is_same_v<T, float>)
+                    return 'F';
+                else if constexpr (std::is_same_v<T, double>)
+                    return 'D';
+                else if constexpr (std::is_same_v<T, std::string>)
+                    return 'S';
+                else if constexpr (std::is_same_v<T, std::monostate>)
+                    return 'S';  // a null String
+                else
+                    return 'L';
             },
             a);
     }
@@ -163,20 +171,21 @@ struct Method {
 void defineClass(const std::string& className, const std::string& listenerInterface,
                  std::map<std::string, Method> methods) {
     Java::defineClass(className);
-    Java::onCallWithSelf(className, kConstructor, [className, listenerInterface](ObjectRef self, const Args& a) -> Value {
-        const auto* activity = a.size() == 2 ? std::get_if<ObjectRef>(&a[0]) : nullptr;
-        const auto* listener = a.size() == 2 ? std::get_if<std::shared_ptr<JavaProxy>>(&a[1]) : nullptr;
-        if (!activity || !listener)
-            throw JavaException("java.lang.NoSuchMethodError: " + className + ".<init>(" + signatureOf(a) + ")");
-        if (!*listener || (*listener)->interfaceName() != listenerInterface)
-            throw JavaException("java.lang.ClassCastException: the listener is not a " + listenerInterface);
-        auto& r = registry();
-        std::lock_guard<std::mutex> g(r.m);
-        const auto it = r.defaults.find(className);
-        r.objects.push_back(std::make_shared<AdPluginSim>(className, self, *listener,
-                                                          it == r.defaults.end() ? PluginScript{} : it->second));
-        return std::monostate{};
-    });
+    Java::onCallWithSelf(
+        className, kConstructor, [className, listenerInterface](ObjectRef self, const Args& a) -> Value {
+            const auto* activity = a.size() == 2 ? std::get_if<ObjectRef>(&a[0]) : nullptr;
+            const auto* listener = a.size() == 2 ? std::get_if<std::shared_ptr<JavaProxy>>(&a[1]) : nullptr;
+            if (!activity || !listener)
+                throw JavaException("java.lang.NoSuchMethodError: " + className + ".<init>(" + signatureOf(a) + ")");
+            if (!*listener || (*listener)->interfaceName() != listenerInterface)
+                throw JavaException("java.lang.ClassCastException: the listener is not a " + listenerInterface);
+            auto& r = registry();
+            std::lock_guard<std::mutex> g(r.m);
+            const auto it = r.defaults.find(className);
+            r.objects.push_back(std::make_shared<AdPluginSim>(className, self, *listener,
+                                                              it == r.defaults.end() ? PluginScript{} : it->second));
+            return std::monostate{};
+        });
     for (auto& [name, method] : methods) {
         Java::onCallWithSelf(className, name, [className, name, m = std::move(method)](ObjectRef self, const Args& a) {
             auto plugin = AdPlugins::find(self);
@@ -201,9 +210,8 @@ Behaviour admobLoad(int code) {
         const std::string placement = text(a, 0), adId = text(a, 1);
         const PluginScript s = p.script();
         // The load's outcome is known when its report is due.
-        host::Executor::post(s.loadDelayMs, [plugin = p.shared_from_this(), key = admobKey(code, placement), ok = s.loadSucceeds] {
-            plugin->markLoaded(key, ok);
-        });
+        host::Executor::post(s.loadDelayMs, [plugin = p.shared_from_this(), key = admobKey(code, placement),
+                                             ok = s.loadSucceeds] { plugin->markLoaded(key, ok); });
         if (s.loadSucceeds)
             p.callListenerLater(s.loadDelayMs, "onLoaded", {code, placement, adId});
         else
@@ -289,7 +297,9 @@ void defineAdmob() {
 Behaviour networkLoad(const std::string& format) {  // "Full" or "Gift"
     return [format](AdPluginSim& p, const Args&) -> Value {
         const PluginScript s = p.script();
-        host::Executor::post(s.loadDelayMs, [plugin = p.shared_from_this(), format, ok = s.loadSucceeds] { plugin->markLoaded(format, ok); });
+        host::Executor::post(s.loadDelayMs, [plugin = p.shared_from_this(), format, ok = s.loadSucceeds] {
+            plugin->markLoaded(format, ok);
+        });
         if (s.loadSucceeds)
             p.callListenerLater(s.loadDelayMs, "on" + format + "Loaded", {});
         else

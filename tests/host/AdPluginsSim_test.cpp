@@ -62,7 +62,7 @@ TEST_F(AdPluginsSimTest, AMethodIsFoundByNameAndArgumentTypesAndScriptedFailures
     EXPECT_NO_THROW(o.Call("Initialize"));
     EXPECT_NO_THROW(o.Call("Initialize", true));
     EXPECT_THROW(o.Call("Initialize", std::int32_t(1)), JavaException);
-    EXPECT_THROW(o.Call("loadFull", std::string("full_a")), JavaException);                     // one argument short
+    EXPECT_THROW(o.Call("loadFull", std::string("full_a")), JavaException);  // one argument short
     EXPECT_THROW(o.Call("showBannerRect", std::string("r"), std::int32_t(0), 1.2, 0.0, 0.0), JavaException);  // doubles
     EXPECT_THROW(o.Call("noSuchMethod"), JavaException);
     plugin->failMethod("showFull", "java.lang.IllegalStateException: boom");

@@ -8,8 +8,9 @@ namespace davazi::sdk {
 
 void logPluginUnavailable(const char* bridge, const std::exception* e) noexcept {
     try {
-        platform::Debug::LogError(fmt::format("mysdk: {} could not create its plugin object ({}); its commands do nothing",
-                                              bridge, e ? e->what() : "unknown error"));
+        platform::Debug::LogError(
+            fmt::format("mysdk: {} could not create its plugin object ({}); its commands do nothing", bridge,
+                        e ? e->what() : "unknown error"));
     } catch (...) {
     }
 }

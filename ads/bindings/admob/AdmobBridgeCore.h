@@ -186,7 +186,7 @@ public:
         queueRaise(onBNClose, placement, adsId);
     }
     void onBannerPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                      const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onBNPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
     // BannerCl (code 1)
@@ -209,7 +209,7 @@ public:
         queueRaise(onBNClClose, placement, adsId);
     }
     void onBannerClPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                        const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onBNClPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
     // BannerRect (code 2)
@@ -232,7 +232,7 @@ public:
         queueRaise(onBNRectClose, placement, adsId);
     }
     void onBannerRectPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                          const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onBNRectPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
     // NtFull (code 3)
@@ -258,7 +258,7 @@ public:
         queueRaise(onNativeFullDismissed, placement, adsId);
     }
     void onNtFullPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                      const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onNativeFullPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
     // NtCl (code 6)
@@ -284,7 +284,7 @@ public:
         queueRaise(onNativeClDismissed, placement, adsId);
     }
     void onNtClPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                    const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onNativeClPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
     // Full (code 4)
@@ -310,7 +310,7 @@ public:
         queueRaise(onInterstitialDismissed, placement, adsId);
     }
     void onFullPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                    const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onInterstitialPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
     // Gift (code 5)
@@ -339,7 +339,7 @@ public:
         queueRaise(onRewardReward, placement, adsId);
     }
     void onGiftPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                    const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onRewardPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
 

@@ -68,8 +68,7 @@ public:
     }
     void hideBanner() override { adsAdmobMy.Call("hideBanner"); }
     void destroyBanner() override { adsAdmobMy.Call("destroyBanner"); }
-    void showBannerCl(const std::string& placement, int pos, int width, int orien, bool iPad,
-                      float dxCenter) override {
+    void showBannerCl(const std::string& placement, int pos, int width, int orien, bool iPad, float dxCenter) override {
         adsAdmobMy.Call("showBannerCl", placement, std::int32_t(pos), std::int32_t(width), std::int32_t(orien), iPad,
                         dxCenter);
     }
@@ -78,8 +77,7 @@ public:
     }
     void hideBannerCl() override { adsAdmobMy.Call("hideBannerCl"); }
     void destroyBannerCl() override { adsAdmobMy.Call("destroyBannerCl"); }
-    void showBannerRect(const std::string& placement, int pos, float width, float dxCenter,
-                        float dyVertical) override {
+    void showBannerRect(const std::string& placement, int pos, float width, float dxCenter, float dyVertical) override {
         adsAdmobMy.Call("showBannerRect", placement, std::int32_t(pos), width, dxCenter, dyVertical);
     }
     void loadBannerRect(const std::string& placement, const std::string& adsId) override {

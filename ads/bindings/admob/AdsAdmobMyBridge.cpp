@@ -25,8 +25,8 @@ const Dispatch& AdsAdmobMyBridge::listenerTable() {
         .onShowed = {&B::onBannerOpen, &B::onBannerClOpen, &B::onBannerRectOpen, &B::onNtFullShowed, &B::onFullShowed,
                      &B::onGiftShowed, &B::onNtClShowed, &B::onOpenShowed},
         .onImpresstion = {&B::onBannerImpression, &B::onBannerClImpression, &B::onBannerRectImpression,
-                          &B::onNtFullImpresstion, &B::onFullImpresstion, &B::onGiftImpresstion,
-                          &B::onNtClImpresstion, &B::onOpenImpresstion},
+                          &B::onNtFullImpresstion, &B::onFullImpresstion, &B::onGiftImpresstion, &B::onNtClImpresstion,
+                          &B::onOpenImpresstion},
         .onClick = {&B::onBannerClick, &B::onBannerClClick, &B::onBannerRectClick, &B::onNtFullClick, &B::onFullClick,
                     &B::onGiftClick, &B::onNtClClick, &B::onOpenClick},
         .onDismissed = {&B::onBannerClose, &B::onBannerClClose, &B::onBannerRectClose, &B::onNtFullDismissed,
@@ -52,8 +52,8 @@ bool AdsAdmobMyBridge::showNativeFull(const std::string& placement) {
     if (time < kMinTimeCloseNtFull || time > kMaxTimeCloseNtFull) {
         const int kept = time < kMinTimeCloseNtFull ? kMinTimeCloseNtFull : kMaxTimeCloseNtFull;
         platform::Debug::LogWarning(fmt::format("mysdk: {}={} is outside {} to {} seconds; {} is used",
-                                                kKeyTimeCloseNtFull, time, kMinTimeCloseNtFull,
-                                                kMaxTimeCloseNtFull, kept));
+                                                kKeyTimeCloseNtFull, time, kMinTimeCloseNtFull, kMaxTimeCloseNtFull,
+                                                kept));
         time = kept;
     }
     return plugin().showNativeFull(placement, time);

@@ -43,9 +43,7 @@ public:
 
     // ---- Commands of this bridge only (main thread) ----
     void setTestDevices(const std::string& testDevices);
-    void loadOpenAd(const std::string& placement, const std::string& adsId) {
-        plugin().loadOpenAd(placement, adsId);
-    }
+    void loadOpenAd(const std::string& placement, const std::string& adsId) { plugin().loadOpenAd(placement, adsId); }
     bool showOpenAd(const std::string& placement) { return plugin().showOpenAd(placement); }
     // Sends the stored close-button delay (default 5, kept within 0 to 30).
     bool showNativeFull(const std::string& placement);
@@ -74,7 +72,7 @@ public:
         queueRaise(onOpenAdDismissed, placement, adsId);
     }
     void onOpenPaid(const std::string& placement, const std::string& adsId, std::int32_t precisionType,
-                const std::string& currencyCode, std::int64_t valueMicros) {
+                    const std::string& currencyCode, std::int64_t valueMicros) {
         queueRaise(onOpenAdPaid, placement, adsId, precisionType, currencyCode, valueMicros);
     }
 

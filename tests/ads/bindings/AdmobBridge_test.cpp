@@ -38,7 +38,8 @@ std::shared_ptr<host::sim::AdPluginSim> admobObject(std::size_t i) {
 // "method args" of each command the object received.
 std::vector<std::string> received(const host::sim::AdPluginSim& p) {
     std::vector<std::string> out;
-    for (const auto& c : p.commands()) out.push_back(c.method + (c.args.empty() ? "" : " " + bindingtest::describe(c.args)));
+    for (const auto& c : p.commands())
+        out.push_back(c.method + (c.args.empty() ? "" : " " + bindingtest::describe(c.args)));
     return out;
 }
 
@@ -91,7 +92,9 @@ TEST_F(AdmobBridgeTest, AFailedPluginCreationIsLoggedOnceAndLeavesIdleCommands) 
     };
     const std::vector<Case> cases = {
         {"the plugin's constructor",
-         [] { host::sim::Java::failCall(kAdmobPluginClass, host::sim::kConstructor, "java.lang.RuntimeException: boom"); }},
+         [] {
+             host::sim::Java::failCall(kAdmobPluginClass, host::sim::kConstructor, "java.lang.RuntimeException: boom");
+         }},
         {"the current activity",
          [] {
              host::sim::Java::failCall(platform::java::kPlayerClass, platform::java::kCurrentActivityField,
@@ -162,7 +165,8 @@ TEST_F(AdmobBridgeTest, EveryCommandOfTheMainBridgeReachesThePluginAsItsJavaCall
             {"loadBannerCl S:cl_a S:ca-1 Z:false", [&] { b->loadBannerCl("cl_a", "ca-1"); }},
             {"hideBannerCl", [&] { b->hideBannerCl(); }},
             {"destroyBannerCl", [&] { b->destroyBannerCl(); }},
-            {"showBannerRect S:rect_a I:0 F:1.2 F:0 F:0.25", [&] { b->showBannerRect("rect_a", 0, 1.2f, 0.0f, 0.25f); }},
+            {"showBannerRect S:rect_a I:0 F:1.2 F:0 F:0.25",
+             [&] { b->showBannerRect("rect_a", 0, 1.2f, 0.0f, 0.25f); }},
             {"loadBannerRect S:rect_a S:ca-2", [&] { b->loadBannerRect("rect_a", "ca-2"); }},
             {"hideBannerRect", [&] { b->hideBannerRect(); }},
             {"destroyBannerRect", [&] { b->destroyBannerRect(); }},
@@ -196,7 +200,8 @@ TEST_F(AdmobBridgeTest, EveryCommandOfTheSecondBridgeReachesOnlyTheSecondPluginO
             {"loadBannerCl S:cl_a S:ca-1 Z:false", [&] { b->loadBannerCl("cl_a", "ca-1"); }},
             {"hideBannerCl", [&] { b->hideBannerCl(); }},
             {"destroyBannerCl", [&] { b->destroyBannerCl(); }},
-            {"showBannerRect S:rect_a I:0 F:1.2 F:0 F:0.25", [&] { b->showBannerRect("rect_a", 0, 1.2f, 0.0f, 0.25f); }},
+            {"showBannerRect S:rect_a I:0 F:1.2 F:0 F:0.25",
+             [&] { b->showBannerRect("rect_a", 0, 1.2f, 0.0f, 0.25f); }},
             {"loadBannerRect S:rect_a S:ca-2", [&] { b->loadBannerRect("rect_a", "ca-2"); }},
             {"hideBannerRect", [&] { b->hideBannerRect(); }},
             {"destroyBannerRect", [&] { b->destroyBannerRect(); }},
@@ -234,8 +239,8 @@ TEST_F(AdmobBridgeTest, TheNativeFullScreenCloseDelayComesFromTheStoreWithinZero
         bool logged;
     };
     const std::vector<Case> cases = {
-        {false, 0, 5, false}, {true, 0, 0, false},  {true, 30, 30, false},      {true, 7, 7, false},
-        {true, 31, 30, true}, {true, -1, 0, true},  {true, INT_MAX, 30, true},  {true, INT_MIN, 0, true},
+        {false, 0, 5, false}, {true, 0, 0, false}, {true, 30, 30, false},     {true, 7, 7, false},
+        {true, 31, 30, true}, {true, -1, 0, true}, {true, INT_MAX, 30, true}, {true, INT_MIN, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(c.value) : std::string("absent"));

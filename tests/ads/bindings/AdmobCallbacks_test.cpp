@@ -68,8 +68,8 @@ std::vector<ListenerCall> everyListenerCall(std::int32_t code) {
 
 // The events those calls must raise for one code, by the naming of the formats.
 std::vector<std::string> expectedEvents(std::int32_t code, int highestCode) {
-    static const char* kPrefix[] = {"onBN", "onBNCl", "onBNRect", "onNativeFull", "onInterstitial",
-                                    "onReward", "onNativeCl", "onOpenAd"};
+    static const char* kPrefix[] = {"onBN",           "onBNCl",   "onBNRect",   "onNativeFull",
+                                    "onInterstitial", "onReward", "onNativeCl", "onOpenAd"};
     if (code < 0 || code > highestCode) return {};
     const std::string e = kPrefix[code];
     const std::string p = "p" + std::to_string(code);
@@ -136,7 +136,8 @@ TEST_F(AdmobCallbacksTest, ARewardedShowReportsShownRewardedPaidAndDismissedInTh
     events.clear();
     main_->loadFull("full_a", "ca-4");
     host::Engine::runFor(1.0);
-    EXPECT_EQ(events.lines(), std::vector<std::string>{"onInterstitialLoadFail(full_a,ca-4,Request Error: No ad to show.)"});
+    EXPECT_EQ(events.lines(),
+              std::vector<std::string>{"onInterstitialLoadFail(full_a,ca-4,Request Error: No ad to show.)"});
     EXPECT_FALSE(main_->showFull("full_a"));
 }
 
@@ -205,10 +206,13 @@ TEST_F(AdmobCallbacksTest, NoExceptionLeavesAListenerCallAndEachBadCallIsLoggedA
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"onLoaded", {std::string("4"), std::string("full_a"), std::string("id")}, "mysdk: AdsAdmobMyAndroid.onLoaded:"},
+        {"onLoaded",
+         {std::string("4"), std::string("full_a"), std::string("id")},
+         "mysdk: AdsAdmobMyAndroid.onLoaded:"},
         {"onLoaded", {std::int32_t(4), std::string("full_a")}, "mysdk: AdsAdmobMyAndroid.onLoaded:"},
         {"onPaidEvent",
-         {std::int32_t(4), std::string("full_a"), std::string("id"), std::int32_t(1), std::string("USD"), std::int32_t(5)},
+         {std::int32_t(4), std::string("full_a"), std::string("id"), std::int32_t(1), std::string("USD"),
+          std::int32_t(5)},
          "mysdk: AdsAdmobMyAndroid.onPaidEvent:"},
         {"onAdExpired", {std::int32_t(4)}, "mysdk: AdsAdmobMyAndroid.onAdExpired:"},
     };

@@ -48,7 +48,8 @@ private:
 };
 
 inline platform::SubscriptionId listen(EventJournal& j, const char* name, davazi::sdk::AdEvent& e) {
-    return e.subscribe([&j, name](const std::string& p, const std::string& id) { j.add(fmt::format("{}({},{})", name, p, id)); });
+    return e.subscribe(
+        [&j, name](const std::string& p, const std::string& id) { j.add(fmt::format("{}({},{})", name, p, id)); });
 }
 inline platform::SubscriptionId listen(EventJournal& j, const char* name, davazi::sdk::AdFailEvent& e) {
     return e.subscribe([&j, name](const std::string& p, const std::string& id, const std::string& err) {

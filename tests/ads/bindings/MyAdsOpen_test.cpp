@@ -30,7 +30,8 @@ protected:
         later_ = bindingtest::addBridge<MyAdsOpenBridge>("second");
         host::Engine::step();
         MyAdsOpenBridge::onLoaded.subscribe([this] { lines_.push_back("onLoaded"); });
-        MyAdsOpenBridge::onLoadFail.subscribe([this](const std::string& e) { lines_.push_back("onLoadFail(" + e + ")"); });
+        MyAdsOpenBridge::onLoadFail.subscribe(
+            [this](const std::string& e) { lines_.push_back("onLoadFail(" + e + ")"); });
         MyAdsOpenBridge::onOpen.subscribe([this] { lines_.push_back("onOpen"); });
         MyAdsOpenBridge::onClose.subscribe([this] { lines_.push_back("onClose"); });
     }
@@ -51,13 +52,17 @@ TEST_F(MyAdsOpenTest, LoadRefusesAPathOfFourUtf16UnitsOrFewerBeforeItReturns) {
         {"five characters", "abcde", false},
         {"four two-byte characters", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", true},
         {"two characters beyond U+FFFF (four units)", "\xf0\x9f\x98\x80\xf0\x9f\x98\x80", true},
-        {"those and one more (five units)", "\xf0\x9f\x98\x80\xf0\x9f\x98\x80" "a", false},
+        {"those and one more (five units)",
+         "\xf0\x9f\x98\x80\xf0\x9f\x98\x80"
+         "a",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         lines_.clear();
         bridge_->load(c.path, true);
-        EXPECT_EQ(lines_, c.refused ? std::vector<std::string>{"onLoadFail(Path not correct)"} : std::vector<std::string>{});
+        EXPECT_EQ(lines_,
+                  c.refused ? std::vector<std::string>{"onLoadFail(Path not correct)"} : std::vector<std::string>{});
     }
     // Without a subscriber a refused path reports nothing.
     MyAdsOpenBridge::onLoadFail.clear();

@@ -114,11 +114,22 @@ TYPED_TEST(NetworkBindingsTest, EachProxyCommandIsOneJavaCallWithItsTypedArgumen
     p.loadGift("ca-5");
     EXPECT_FALSE(p.showGift());
     std::vector<std::string> got;
-    for (auto& c : plugin->commands()) got.push_back(c.method + (c.args.empty() ? "" : " " + bindingtest::describe(c.args)));
+    for (auto& c : plugin->commands())
+        got.push_back(c.method + (c.args.empty() ? "" : " " + bindingtest::describe(c.args)));
     EXPECT_EQ(got, (std::vector<std::string>{
-                       "Initialize", "Initialize Z:true", "addTestDevice S:dev-1", "setTestMode Z:false",
-                       "setBannerPos I:2 I:300 F:-1.5", "showBanner S:ca-0 I:1 I:320 I:1 Z:true F:0.5", "hideBanner",
-                       "clearCurrFull", "loadFull S:ca-4", "showFull", "clearCurrGift", "loadGift S:ca-5", "showGift",
+                       "Initialize",
+                       "Initialize Z:true",
+                       "addTestDevice S:dev-1",
+                       "setTestMode Z:false",
+                       "setBannerPos I:2 I:300 F:-1.5",
+                       "showBanner S:ca-0 I:1 I:320 I:1 Z:true F:0.5",
+                       "hideBanner",
+                       "clearCurrFull",
+                       "loadFull S:ca-4",
+                       "showFull",
+                       "clearCurrGift",
+                       "loadGift S:ca-5",
+                       "showGift",
                    }));
 
     plugin->failMethod("showFull", "java.lang.IllegalStateException: boom");
@@ -197,9 +208,9 @@ TYPED_TEST(NetworkBindingsTest, AScriptedRewardedShowReachesTheEventsInTheOrderT
     host::Engine::runFor(1.0);
     ASSERT_TRUE(this->proxy_->showGift());
     host::Engine::runFor(1.0);
-    EXPECT_EQ(events.lines(), (std::vector<std::string>{"onRewardLoaded()", "onRewardShowed()", "onRewardImpresstion()",
-                                                        "onRewardReward()", "onRewardPaid(1,USD,1250)",
-                                                        "onRewardDismissed()"}));
+    EXPECT_EQ(events.lines(),
+              (std::vector<std::string>{"onRewardLoaded()", "onRewardShowed()", "onRewardImpresstion()",
+                                        "onRewardReward()", "onRewardPaid(1,USD,1250)", "onRewardDismissed()"}));
 }
 
 TYPED_TEST(NetworkBindingsTest, MessagesOfTheIosSideGoThroughTheQueueAndThePaidOnesRaiseNothing) {

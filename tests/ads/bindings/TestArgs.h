@@ -16,15 +16,24 @@ inline std::string describe(const platform::java::Args& args) {
         out += std::visit(
             [](const auto& v) -> std::string {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, bool>) return v ? "Z:true" : "Z:false";
-                else if constexpr (std::is_same_v<T, std::int32_t>) return fmt::format("I:{}", v);
-                else if constexpr (std::is_same_v<T, std::int64_t>) return fmt::format("J:{}", v);
-                else if constexpr (std::is_same_v<T, float>) return fmt::format("F:{}", v);
-                else if constexpr (std::is_same_v<T, double>) return fmt::format("D:{}", v);
-                else if constexpr (std::is_same_v<T, std::string>) return "S:" + v;
-                else if constexpr (std::is_same_v<T, platform::java::ObjectRef>) return "L:object";
-                else if constexpr (std::is_same_v<T, std::monostate>) return "null";
-                else return "L:proxy";
+                if constexpr (std::is_same_v<T, bool>)
+                    return v ? "Z:true" : "Z:false";
+                else if constexpr (std::is_same_v<T, std::int32_t>)
+                    return fmt::format("I:{}", v);
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    return fmt::format("J:{}", v);
+                else if constexpr (std::is_same_v<T, float>)
+                    return fmt::format("F:{}", v);
+                else if constexpr (std::is_same_v<T, double>)
+                    return fmt::format("D:{}", v);
+                else if constexpr (std::is_same_v<T, std::string>)
+                    return "S:" + v;
+                else if constexpr (std::is_same_v<T, platform::java::ObjectRef>)
+                    return "L:object";
+                else if constexpr (std::is_same_v<T, std::monostate>)
+                    return "null";
+                else
+                    return "L:proxy";
             },
             a);
     }
