@@ -112,21 +112,27 @@ TEST_F(PluginCallbacksThreadsTest, CallbacksFromManyThreadsArriveOnceEachOnTheMa
 }
 
 TEST_F(PluginCallbacksThreadsTest, ABridgeDestroyedAndReplacedWhileCallbacksArriveIsNeverUsedAfterItIsGone) {
-    int heard = 0;  // main thread only
+    constexpr int kRounds = 5;
+    constexpr int kPerRound = 2000;  // per thread; bounded, so that each drain ends
+    int heard = 0;                   // main thread only
     AdsAdmobMyBridge::onBNClick.subscribe([&](const std::string&, const std::string&) { ++heard; });
-    std::atomic<bool> stop{false};
-    std::atomic<int> sent{0};
+    std::atomic<int> round{0}, halfway{0}, finished{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&] {
-            while (!stop.load(std::memory_order_acquire)) {
-                listener_->invoke("onClick", Args{std::int32_t(0), std::string("bn"), std::string("id")});
-                sent.fetch_add(1, std::memory_order_relaxed);
+            for (int r = 1; r <= kRounds; ++r) {
+                while (round.load(std::memory_order_acquire) < r) std::this_thread::yield();
+                for (int i = 0; i < kPerRound; ++i) {
+                    if (i == kPerRound / 2) halfway.fetch_add(1, std::memory_order_release);
+                    listener_->invoke("onClick", Args{std::int32_t(0), std::string("bn"), std::string("id")});
+                }
+                finished.fetch_add(1, std::memory_order_release);
             }
         });
-    // Destroy and replace the bridge a few times while the threads call.
-    for (int round = 0; round < 5; ++round) {
-        EXPECT_TRUE(stepUntil([&, goal = (round + 1) * 200] { return sent.load() >= goal; }));
+    // Each round the bridge is destroyed and replaced while the threads call.
+    for (int r = 1; r <= kRounds; ++r) {
+        round.store(r, std::memory_order_release);
+        EXPECT_TRUE(stepUntil([&] { return halfway.load(std::memory_order_acquire) >= r * kThreads; }));
         auto* current = AdsAdmobMyBridge::Instance();
         ASSERT_NE(current, nullptr);
         platform::GameObject::Destroy(&current->gameObject());
@@ -134,12 +140,12 @@ TEST_F(PluginCallbacksThreadsTest, ABridgeDestroyedAndReplacedWhileCallbacksArri
         EXPECT_EQ(AdsAdmobMyBridge::Instance(), nullptr);
         bindingtest::addBridge<AdsAdmobMyBridge>();
         host::Engine::step();
+        EXPECT_TRUE(stepUntil([&] { return finished.load(std::memory_order_acquire) >= r * kThreads; }));
     }
-    stop.store(true, std::memory_order_release);
     for (auto& th : threads) th.join();
     EXPECT_TRUE(stepUntil([] { return AdsProcessCB::pendingCount() == 0; }));
     EXPECT_GT(heard, 0);
-    EXPECT_LE(heard, sent.load());
+    EXPECT_LE(heard, kRounds * kThreads * kPerRound);
     EXPECT_FALSE(host::LogCapture::contains("mysdk: "));
 }
 
