@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/Executor.h"
+#include "host/sim/AdPluginsSim.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
 #include "platform/Scene.h"
@@ -404,6 +405,7 @@ void installAndroid(const AndroidDefaults& d) {
 TANDREL_PROCESS_RESET(resetJavaSim) {
     world().clearAll();
     installAndroid();
+    installAdPlugins();
 }
 
 }  // namespace host::sim

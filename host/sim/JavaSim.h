@@ -95,7 +95,8 @@ struct AndroidDefaults {
 // (an "android.content.res.Resources" that knows the navigation bar's dimension:
 // "getIdentifier" and "getDimensionPixelSize") and "runOnUiThread" (the runnable
 // runs on the simulated Java thread at the next frame).
-// The process reset clears the whole Java side and calls it with defaults.
+// The process reset clears the whole Java side, calls it with defaults and
+// registers the simulated ad plugins (host/sim/AdPluginsSim.h).
 void installAndroid(const AndroidDefaults& d = AndroidDefaults{});
 
 }  // namespace host::sim
