@@ -44,6 +44,8 @@ struct DelayedCall {
     std::uint64_t seq = 0;
     std::int64_t frame = 0;  // frame in which it was scheduled
     bool cancelled = false;
+    // Set for engine work scheduled without an owner (scheduleScaled).
+    std::function<void()> action;
 };
 std::vector<std::shared_ptr<DelayedCall>> g_delayed;
 // The calls being run by the current delayed-call step (they left g_delayed);
@@ -242,6 +244,11 @@ void runDelayedCalls() {
     } done;
     for (auto& d : batch) {
         if (d->cancelled) continue;
+        if (d->action) {
+            auto action = d->action;
+            guarded(action);
+            continue;
+        }
         auto c = d->owner.lock();
         if (!c || c->isDestroyed()) continue;
         const auto* fn = c->findMethod(d->method);
@@ -253,6 +260,17 @@ void runDelayedCalls() {
         auto call = *fn;
         guarded(call);
     }
+}
+
+void scheduleScaled(double delaySeconds, std::function<void()> action) {
+    if (!action) return;
+    auto call = std::make_shared<platform::DelayedCall>();
+    const double delay = (std::isnan(delaySeconds) || delaySeconds < 0) ? 0.0 : delaySeconds;
+    call->due = platform::Time::time() + delay;
+    call->seq = ++platform::g_delayedSeq;
+    call->frame = platform::Time::frameCount();
+    call->action = std::move(action);
+    g_delayed.push_back(std::move(call));
 }
 
 void endRoutinesOf(const platform::Component* c) {
