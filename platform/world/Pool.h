@@ -16,6 +16,7 @@
 // the meantime. An instance is never in the pool twice.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,7 +66,7 @@ private:
     };
     struct FreeList {
         Handle<GameObject> templ;
-        std::vector<const GameObject*> waiting;  // in the order despawned
+        std::deque<const GameObject*> waiting;  // in the order despawned
     };
     Instance* find(const GameObject* instance);
     const Instance* find(const GameObject* instance) const;

@@ -74,7 +74,7 @@ GameObject* Pool::takeWaiting(const GameObject* templ) {
     }
     while (!list.waiting.empty()) {
         const GameObject* candidate = list.waiting.front();
-        list.waiting.erase(list.waiting.begin());
+        list.waiting.pop_front();
         Instance* rec = find(candidate);
         if (rec && !rec->spawned) return rec->object.get();
     }
