@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/quaternion.hpp>
 
 namespace platform {
 namespace {
@@ -40,7 +42,115 @@ float wrapDegrees(float a) {
     return a;
 }
 
+// The engine's smooth damp for one value; `maxChange` limits how far the
+// target may pull (infinity: no limit).
+float smoothDampStep(float current, float target, float& velocity, float omega, float maxChange, float dt) {
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float originalTarget = target;
+    const float change = std::clamp(current - target, -maxChange, maxChange);
+    target = current - change;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float out = target + (change + temp) * decay;
+    // Never past the target.
+    if ((originalTarget - current > 0.0f) == (out > originalTarget)) {
+        out = originalTarget;
+        velocity = 0.0f;
+    }
+    return out;
+}
+
+float angleBetween(float dot, float sqrLengths) {
+    const float denom = std::sqrt(sqrLengths);
+    if (denom < 1e-15f) return 0.0f;
+    return std::acos(std::clamp(dot / denom, -1.0f, 1.0f)) * kRadToDeg;
+}
+
 }  // namespace
+
+// --- Scalars ---
+
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
+    if (!(deltaTime > 0)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float maxChange = maxSpeed * smoothTime;
+    return smoothDampStep(current, target, currentVelocity, omega, std::isnan(maxChange) ? 0.0f : maxChange,
+                          deltaTime);
+}
+
+// --- Vectors ---
+
+float Vector2::Angle(const Vector2& from, const Vector2& to) {
+    return angleBetween(Dot(from, to), from.sqrMagnitude() * to.sqrMagnitude());
+}
+
+Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+
+Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
+    const Vector2 d = target - current;
+    const float dist = d.magnitude();
+    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
+    return current + d / dist * maxDistanceDelta;
+}
+
+Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
+                            float smoothTime, float maxSpeed, float deltaTime) {
+    Vector3 velocity{currentVelocity.x, currentVelocity.y, 0};
+    const Vector3 v =
+        Vector3::SmoothDamp({current.x, current.y, 0}, {target.x, target.y, 0}, velocity, smoothTime, maxSpeed, deltaTime);
+    currentVelocity = {velocity.x, velocity.y};
+    return {v.x, v.y};
+}
+
+float Vector3::Angle(const Vector3& from, const Vector3& to) {
+    return angleBetween(Dot(from, to), from.sqrMagnitude() * to.sqrMagnitude());
+}
+
+Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
+    const float sqr = onNormal.sqrMagnitude();
+    if (sqr < 1e-15f) return {};
+    return onNormal * (Dot(v, onNormal) / sqr);
+}
+
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+
+Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
+    const Vector3 d = target - current;
+    const float dist = d.magnitude();
+    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
+    return current + d / dist * maxDistanceDelta;
+}
+
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
+                            float smoothTime, float maxSpeed, float deltaTime) {
+    if (!(deltaTime > 0)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change = current - target;
+    const Vector3 originalTarget = target;
+    // The pull is limited along the vector, not per axis.
+    const float maxChange = maxSpeed * smoothTime;
+    const float len = change.magnitude();
+    if (len > maxChange) change = maxChange > 0 ? change / len * maxChange : Vector3{};
+    const Vector3 limitedTarget = current - change;
+    const Vector3 temp = (currentVelocity + change * omega) * deltaTime;
+    currentVelocity = (currentVelocity - temp * omega) * decay;
+    Vector3 out = limitedTarget + (change + temp) * decay;
+    if (Dot(originalTarget - current, out - originalTarget) > 0) {
+        out = originalTarget;
+        currentVelocity = {};
+    }
+    return out;
+}
+
+Color Color::Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+
+// --- Rotations ---
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     const glm::quat qx = glm::angleAxis(x * kDegToRad, glm::vec3(1, 0, 0));
@@ -82,6 +192,53 @@ Quaternion Quaternion::Inverse(const Quaternion& q) { return fromGlm(glm::invers
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     const float d = std::min(std::fabs(Dot(a, b)), 1.0f);
     return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+}
+
+Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
+    const Vector3 a = from.normalized(), b = to.normalized();
+    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity();
+    const float d = Vector3::Dot(a, b);
+    if (d > 1.0f - 1e-6f) return identity();
+    if (d < -1.0f + 1e-6f) {
+        // Opposite: half a turn about any axis across `a`.
+        Vector3 axis = Vector3::Cross(Vector3::right(), a);
+        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        return AngleAxis(180.0f, axis);
+    }
+    return fromGlm(glm::rotation(toGlm(a), toGlm(b)));
+}
+
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
+    glm::quat qa = glm::normalize(toGlm(a)), qb = glm::normalize(toGlm(b));
+    float d = glm::dot(qa, qb);
+    if (d < 0) {  // the shorter way round
+        qb = -qb;
+        d = -d;
+    }
+    if (d > 1.0f - 1e-6f) return fromGlm(glm::normalize(qa + (qb - qa) * t));
+    const float theta = std::acos(std::min(d, 1.0f));
+    const float s = std::sin(theta);
+    return fromGlm(glm::normalize(qa * (std::sin((1.0f - t) * theta) / s) + qb * (std::sin(t * theta) / s)));
+}
+
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = Mathf::Clamp01(t);
+    glm::quat qa = toGlm(a), qb = toGlm(b);
+    if (glm::dot(qa, qb) < 0) qb = -qb;
+    const glm::quat q = qa * (1.0f - t) + qb * t;
+    const float len = glm::length(q);
+    return len > 1e-12f ? fromGlm(q / len) : identity();
+}
+
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
+    const float angle = Angle(from, to);
+    if (angle == 0.0f) return to;
+    if (maxDegreesDelta >= angle) return to;
+    return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
 Quaternion Quaternion::normalized() const {

@@ -9,15 +9,52 @@ namespace platform {
 
 struct Vector2 {
     float x = 0, y = 0;
-    friend bool operator==(const Vector2&, const Vector2&) = default;
+    // Equal when they lie closer than 1e-5 (a squared distance below 1e-10).
+    friend bool operator==(const Vector2& a, const Vector2& b) { return (a - b).sqrMagnitude() < 1e-10f; }
     Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
     Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
+    Vector2 operator-() const { return {-x, -y}; }
     Vector2 operator*(float s) const { return {x * s, y * s}; }
+    Vector2 operator/(float s) const { return {x / s, y / s}; }
+    friend Vector2 operator*(float s, const Vector2& v) { return v * s; }
+    Vector2& operator+=(const Vector2& o) { return *this = *this + o; }
+    Vector2& operator-=(const Vector2& o) { return *this = *this - o; }
+    Vector2& operator*=(float s) { return *this = *this * s; }
+    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    float sqrMagnitude() const { return x * x + y * y; }
+    // The unit vector of this direction; zero when the vector is (nearly) zero.
+    Vector2 normalized() const {
+        const float m = magnitude();
+        return m > 1e-5f ? *this / m : Vector2{};
+    }
+    void Normalize() { *this = normalized(); }
+
+    static Vector2 zero() { return {0, 0}; }
+    static Vector2 one() { return {1, 1}; }
+    static Vector2 up() { return {0, 1}; }
+    static Vector2 down() { return {0, -1}; }
+    static Vector2 right() { return {1, 0}; }
+    static Vector2 left() { return {-1, 0}; }
+
+    static float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
+    static Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
+    static float Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
+    // The unsigned angle in degrees between two directions (0 when either is zero).
+    static float Angle(const Vector2& from, const Vector2& to);
+    // `t` is clamped to 0..1; the unclamped form extrapolates.
+    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
+    static Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
+    // A step of at most `maxDistanceDelta` toward `target`, ending exactly on it.
+    static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
+    // See Mathf::SmoothDamp; the speed limit applies to the vector's length.
+    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
+                              float smoothTime, float maxSpeed, float deltaTime);
 };
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
-    friend bool operator==(const Vector3&, const Vector3&) = default;
+    // Equal when they lie closer than 1e-5 (a squared distance below 1e-10).
+    friend bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-10f; }
     Vector3 operator+(const Vector3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     Vector3 operator-(const Vector3& o) const { return {x - o.x, y - o.y, z - o.z}; }
     Vector3 operator-() const { return {-x, -y, -z}; }
@@ -26,6 +63,8 @@ struct Vector3 {
     friend Vector3 operator*(float s, const Vector3& v) { return v * s; }
     Vector3& operator+=(const Vector3& o) { return *this = *this + o; }
     Vector3& operator-=(const Vector3& o) { return *this = *this - o; }
+    Vector3& operator*=(float s) { return *this = *this * s; }
+    Vector3& operator/=(float s) { return *this = *this / s; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     // The unit vector of this direction; zero when the vector is (nearly) zero.
@@ -33,6 +72,8 @@ struct Vector3 {
         const float m = magnitude();
         return m > 1e-5f ? *this / m : Vector3{};
     }
+    void Normalize() { *this = normalized(); }
+    static Vector3 Normalize(const Vector3& v) { return v.normalized(); }
 
     static Vector3 zero() { return {0, 0, 0}; }
     static Vector3 one() { return {1, 1, 1}; }
@@ -44,12 +85,26 @@ struct Vector3 {
     static Vector3 back() { return {0, 0, -1}; }
 
     static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    // Left-handed: Cross(up, forward) is right.
     static Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     // Component-wise product.
     static Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+    // The unsigned angle in degrees between two directions (0 when either is zero).
+    static float Angle(const Vector3& from, const Vector3& to);
+    // `v` along `onNormal` (zero for a zero normal), and what is left across it.
+    static Vector3 Project(const Vector3& v, const Vector3& onNormal);
+    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
+    // `t` is clamped to 0..1; the unclamped form extrapolates.
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
+    static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+    // A step of at most `maxDistanceDelta` toward `target`, ending exactly on it.
+    static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
+    // See Mathf::SmoothDamp; the speed limit applies to the vector's length.
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
+                              float smoothTime, float maxSpeed, float deltaTime);
 };
 
 // A rotation. Products compose right to left: (a * b) * v rotates v by b, then by a.
@@ -73,6 +128,15 @@ struct Quaternion {
     }
     // The angle in degrees between two rotations.
     static float Angle(const Quaternion& a, const Quaternion& b);
+    // The shortest rotation that turns `from` toward `to` (identity when either is zero).
+    static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
+    // Spherical interpolation along the shorter arc; `t` clamped to 0..1 or not.
+    static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // Component-wise interpolation along the shorter arc, normalised; `t` clamped.
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    // A turn of at most `maxDegreesDelta` from `from` toward `to`, ending exactly on it.
+    static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
 
     // Euler angles in [0, 360) that give this rotation through Euler().
     Vector3 eulerAngles() const;
@@ -104,6 +168,60 @@ struct Rect {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(const Color&, const Color&) = default;
+    // Channel by channel, alpha included; `t` clamped to 0..1.
+    static Color Lerp(const Color& a, const Color& b, float t);
+    static Color LerpUnclamped(const Color& a, const Color& b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    }
+};
+
+// Scalar helpers with the engine's semantics.
+struct Mathf {
+    static constexpr float PI = 3.14159265358979f;
+    static constexpr float Deg2Rad = PI / 180.0f;
+    static constexpr float Rad2Deg = 180.0f / PI;
+    static constexpr float Epsilon = 1.17549435e-38f;
+
+    static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+    static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+    static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+    // `t` clamped to 0..1; the unclamped form extrapolates.
+    static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+    static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+    // Where `v` lies between `a` and `b`, clamped to 0..1; 0 when a == b.
+    static float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+    // A step of at most `maxDelta` toward `target`, ending exactly on it.
+    static float MoveTowards(float current, float target, float maxDelta) {
+        if (std::fabs(target - current) <= maxDelta) return target;
+        return current + (target > current ? maxDelta : -maxDelta);
+    }
+    // Follows `target` like a critically damped spring that reaches it in about
+    // `smoothTime` seconds, moving at most `maxSpeed` per second (infinity: no
+    // limit); `currentVelocity` is the caller's state between calls. Never
+    // passes the target. A step of no time changes nothing.
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
+    // Equal to within a relative 1e-6 (or a few of the smallest floats near 0).
+    static bool Approximately(float a, float b) {
+        const float m = std::fmax(std::fabs(a), std::fabs(b));
+        return std::fabs(b - a) < std::fmax(1e-6f * m, Epsilon * 8.0f);
+    }
+    // `t` wrapped into [0, length).
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
+    // `t` bouncing between 0 and `length`.
+    static float PingPong(float t, float length) {
+        t = Repeat(t, length * 2.0f);
+        return length - std::fabs(t - length);
+    }
+    // The shortest signed difference from angle `current` to `target`, in (-180, 180].
+    static float DeltaAngle(float current, float target) {
+        float d = Repeat(target - current, 360.0f);
+        if (d > 180.0f) d -= 360.0f;
+        return d;
+    }
+    static float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
 };
 
 }  // namespace platform

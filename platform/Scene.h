@@ -204,6 +204,15 @@ public:
     // Marks at once; removed at the end of the frame (children included).
     static void Destroy(GameObject* obj);
     static void Destroy(Component* c);
+    // The same once `delaySeconds` of scaled time have passed (0 or less: now).
+    // Nothing happens when the target is gone by then.
+    static void Destroy(GameObject* obj, float delaySeconds);
+    static void Destroy(Component* c, float delaySeconds);
+    // Marks and takes out of the scene at once: disable and destroy hooks run
+    // now and the object (children included) leaves its parent. Its memory is
+    // kept to the end of the frame, so what the frame still walks stays valid.
+    static void DestroyImmediate(GameObject* obj);
+    static void DestroyImmediate(Component* c);
     static void DontDestroyOnLoad(GameObject* obj) {}
     // Copies `original`, its children and every component that can copy itself
     // (Component::clone; any other is left out with a log line) as the last
@@ -216,6 +225,18 @@ public:
     // The same, then placed at `position` and `rotation` in the world.
     static GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                                    GameObject* parent = nullptr);
+    // The same with a component as the template: its object is copied and the
+    // copy's counterpart of `original` returned (nullptr, logged, when the
+    // component is gone or cannot copy itself).
+    template <typename T, typename = std::enable_if_t<std::is_base_of_v<Component, T>>>
+    static T* Instantiate(const T* original, GameObject* parent = nullptr) {
+        return dynamic_cast<T*>(instantiateComponent(original, parent, nullptr, nullptr));
+    }
+    template <typename T, typename = std::enable_if_t<std::is_base_of_v<Component, T>>>
+    static T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation,
+                          GameObject* parent = nullptr) {
+        return dynamic_cast<T*>(instantiateComponent(original, parent, &position, &rotation));
+    }
 
     explicit GameObject(std::string name) : name_(std::move(name)), transform_(this) {}
     GameObject(const GameObject&) = delete;
@@ -260,6 +281,39 @@ public:
             if (auto* p = ch->GetComponentInChildren<T>()) return p;
         return nullptr;
     }
+    // Every live component of type T on this object, in order.
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        collectOwn(out);
+        return out;
+    }
+    // Every live component of type T on this object and below it, depth first
+    // in child order; objects inactive in the hierarchy are left out unless
+    // `includeInactive`.
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectBelow(out, includeInactive);
+        return out;
+    }
+    // The first live component of type T on this object or the nearest object
+    // above it (inactive ones skipped unless `includeInactive`), or nullptr.
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
+                if (auto* p = o->GetComponent<T>()) return p;
+        return nullptr;
+    }
+    // Every such component from this object up to the root, nearest first.
+    template <typename T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy())) o->collectOwn(out);
+        return out;
+    }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     // Delivers a message to the first component of this object that registered it.
@@ -268,8 +322,26 @@ public:
 
 private:
     void attach(std::shared_ptr<Component> c);
-    // Instantiate's copy, its root left inactive.
-    static GameObject* copyTree(const GameObject* original, GameObject* parent);
+    template <typename T>
+    void collectOwn(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->isDestroyed())
+                if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    }
+    template <typename T>
+    void collectBelow(std::vector<T*>& out, bool includeInactive) const {
+        if (destroyed_ || (!includeInactive && !activeInHierarchy())) return;
+        collectOwn(out);
+        for (auto* ch : children_) ch->collectBelow(out, includeInactive);
+    }
+    // Instantiate's copy, its root left inactive; `map` (if given) receives
+    // what was copied to what.
+    static GameObject* copyTree(const GameObject* original, GameObject* parent, CloneMap* map = nullptr);
+    // Copies, places (when given), then activates as the original is.
+    static GameObject* instantiateTree(const GameObject* original, GameObject* parent, const Vector3* position,
+                                       const Quaternion* rotation, CloneMap* map);
+    static Component* instantiateComponent(const Component* original, GameObject* parent, const Vector3* position,
+                                           const Quaternion* rotation);
     friend struct SceneAccess;
     std::string name_;
     bool active_ = true;

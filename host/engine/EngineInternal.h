@@ -3,6 +3,7 @@
 // sources. Nothing outside host/engine includes this.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <typeinfo>
 
 #include "platform/Log.h"
@@ -90,6 +91,11 @@ void runDelayedCalls();       // step 8
 void endRoutinesOf(const platform::Component* c);
 void cancelDelayedCallsOf(const platform::Component* c);
 void clearRoutinesAndDelayedCalls();
+// Runs `action` with the delayed calls once `delaySeconds` of scaled time have
+// passed (0 or less: at the next frame), ordered with them by due time, then by
+// order of scheduling. Belongs to no component: the action checks its own
+// handles. Dropped at reset.
+void scheduleScaled(double delaySeconds, std::function<void()> action);
 
 // --- Clock (Time.cpp) ---
 void clockReset(std::int64_t utcMillis, std::int32_t offsetMinutes);

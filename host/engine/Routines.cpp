@@ -84,6 +84,8 @@ struct DelayedCall {
     std::size_t ownerSlot = 0;
     bool cancelled = false;
     bool listed = false;  // in its owner's list
+    // Set for engine work scheduled without an owner (scheduleScaled).
+    std::function<void()> action;
 };
 using CallPtr = std::shared_ptr<DelayedCall>;
 struct EarlierCallLast {
@@ -447,6 +449,11 @@ void runDelayedCalls() {
     } done;
     for (auto& d : batch) {
         if (d->cancelled) continue;
+        if (d->action) {
+            auto action = d->action;
+            guarded(action);
+            continue;
+        }
         auto c = d->owner.lock();
         if (!c || c->isDestroyed()) continue;
         const auto* fn = c->findMethod(d->method);
@@ -458,6 +465,18 @@ void runDelayedCalls() {
         auto call = *fn;
         guarded(call);
     }
+}
+
+void scheduleScaled(double delaySeconds, std::function<void()> action) {
+    if (!action) return;
+    auto call = std::make_shared<platform::DelayedCall>();
+    const double delay = (std::isnan(delaySeconds) || delaySeconds < 0) ? 0.0 : delaySeconds;
+    call->due = platform::Time::time() + delay;
+    call->seq = ++platform::g_delayedSeq;
+    call->frame = platform::Time::frameCount();
+    call->action = std::move(action);
+    platform::g_delayed.push_back(std::move(call));
+    std::push_heap(platform::g_delayed.begin(), platform::g_delayed.end(), platform::EarlierCallLast{});
 }
 
 void endRoutinesOf(const platform::Component* c) {

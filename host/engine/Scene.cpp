@@ -459,6 +459,62 @@ void GameObject::Destroy(Component* c) {
     g.doomedComponents.push_back(std::move(self));
 }
 
+void GameObject::Destroy(GameObject* obj, float delaySeconds) {
+    if (!obj || obj->isDestroyed()) return;
+    if (!(delaySeconds > 0)) {
+        Destroy(obj);
+        return;
+    }
+    host::engine::scheduleScaled(delaySeconds, [h = obj->handle()] {
+        if (auto* o = h.get()) Destroy(o);
+    });
+}
+
+void GameObject::Destroy(Component* c, float delaySeconds) {
+    if (!c || c->isDestroyed()) return;
+    if (!(delaySeconds > 0)) {
+        Destroy(c);
+        return;
+    }
+    host::engine::scheduleScaled(delaySeconds, [h = c->handle()] {
+        if (auto* live = h.get()) Destroy(live);
+    });
+}
+
+void GameObject::DestroyImmediate(GameObject* obj) {
+    if (!obj) return;
+    auto it = g.owned.find(obj);
+    if (it == g.owned.end()) return;  // gone already
+    auto keep = it->second;
+    if (!obj->isDestroyed()) Destroy(obj);
+    // The doomed list holds every object of the subtree to the end of the frame
+    // (the deferred step finds them gone and only lets them go).
+    std::vector<GameObject*> subtree;
+    collectSubtree(obj, subtree);
+    for (auto* o : subtree)
+        if (auto found = g.owned.find(o); found != g.owned.end()) g.doomedObjects.push_back(found->second);
+    removeObject(keep);
+}
+
+void GameObject::DestroyImmediate(Component* c) {
+    if (!c || c->state().removed) return;
+    auto self = c->weak_from_this().lock();
+    if (!self) return;
+    GameObject* owner = A::owner(*c);
+    if (!c->state().destroyed) {
+        markComponent(*c);
+        g.doomedComponents.push_back(self);
+    }
+    finalizeComponent(*c);
+    relist(*c, true);
+    unindexType(*c);
+    if (owner && g.owned.count(owner)) {
+        auto& list = A::components(*owner);
+        list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    }
+    A::owner(*c) = nullptr;
+}
+
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     const bool before = activeInHierarchy();
@@ -489,7 +545,7 @@ void GameObject::setParent(GameObject* parent) {
     applyActivation(*this, before);
 }
 
-GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent) {
+GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent, CloneMap* mapOut) {
     if (!original || original->isDestroyed() || !g.owned.count(original)) {
         Debug::LogError("Instantiate: the original is missing or destroyed");
         return nullptr;
@@ -545,24 +601,44 @@ GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent)
         }
     }
     for (auto& c : made) host::engine::guarded([&] { c->remapReferences(map); });
+    if (mapOut) *mapOut = std::move(map);
     return copies.front();
 }
 
-GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
-    GameObject* copy = copyTree(original, parent);
-    if (copy && original->active_ && !copy->isDestroyed()) copy->SetActive(true);
+GameObject* GameObject::instantiateTree(const GameObject* original, GameObject* parent, const Vector3* position,
+                                        const Quaternion* rotation, CloneMap* map) {
+    GameObject* copy = copyTree(original, parent, map);
+    if (!copy) return nullptr;
+    // Placed before it becomes active, so its first hooks see where it is.
+    if (position) copy->transform_.setPosition(*position);
+    if (rotation) copy->transform_.setRotation(*rotation);
+    if (original->active_ && !copy->isDestroyed()) copy->SetActive(true);
     return copy;
+}
+
+GameObject* GameObject::Instantiate(const GameObject* original, GameObject* parent) {
+    return instantiateTree(original, parent, nullptr, nullptr, nullptr);
 }
 
 GameObject* GameObject::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                                     GameObject* parent) {
-    GameObject* copy = copyTree(original, parent);
+    return instantiateTree(original, parent, &position, &rotation, nullptr);
+}
+
+Component* GameObject::instantiateComponent(const Component* original, GameObject* parent, const Vector3* position,
+                                            const Quaternion* rotation) {
+    if (!original || original->isDestroyed()) {
+        Debug::LogError("Instantiate: the original is missing or destroyed");
+        return nullptr;
+    }
+    CloneMap map;
+    GameObject* copy = instantiateTree(&original->gameObject(), parent, position, rotation, &map);
     if (!copy) return nullptr;
-    // Placed before it becomes active, so its first hooks see where it is.
-    copy->transform_.setPosition(position);
-    copy->transform_.setRotation(rotation);
-    if (original->active_ && !copy->isDestroyed()) copy->SetActive(true);
-    return copy;
+    Component* counterpart = map.copyOf(original);
+    if (!counterpart)
+        Debug::LogError(fmt::format("Instantiate: {} on '{}' cannot be copied; no copy of it to return",
+                                    host::engine::typeName(typeid(*original)), original->name()));
+    return counterpart;
 }
 
 GameObject* GameObject::findChild(const std::string& name) const {

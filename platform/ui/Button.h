@@ -47,6 +47,11 @@ public:
 
 class Button : public Selectable {
 public:
+    Button() = default;
+    // A copy takes the switches but no click listeners: those are code, added
+    // by whoever holds the copy.
+    Button(const Button& other) : Selectable(other) {}
+    std::shared_ptr<Component> clone() const override { return std::make_shared<Button>(*this); }
     // Run on a click while the button is active, enabled and interactable.
     UIEvent<> onClick;
     void OnPointerClick(const PointerEventData&) override;

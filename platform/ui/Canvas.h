@@ -16,6 +16,8 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // on top; within one order, later objects in the scene are on top.
 class Canvas : public Component {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<Canvas>(*this); }
+    void remapReferences(const CloneMap& map) override { worldCamera = map.remap(worldCamera); }
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // Camera mode: the camera the canvas is drawn through (none: drawn as overlay).
     Handle<Camera> worldCamera;
@@ -38,6 +40,7 @@ public:
 // A disabled group has no effect.
 class CanvasGroup : public Component {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<CanvasGroup>(*this); }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

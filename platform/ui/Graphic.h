@@ -30,6 +30,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 
 class Image : public Graphic {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<Image>(*this); }
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -56,6 +57,7 @@ enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 class Text : public Graphic {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<Text>(*this); }
     std::string text;
     std::string font;
     int fontSize = 14;

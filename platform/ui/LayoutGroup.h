@@ -69,17 +69,20 @@ private:
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<HorizontalLayoutGroup>(*this); }
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<VerticalLayoutGroup>(*this); }
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 // Cells of one size, filled row by row (or column by column) from a corner.
 class GridLayoutGroup : public LayoutGroup {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<GridLayoutGroup>(*this); }
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };

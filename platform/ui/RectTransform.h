@@ -19,6 +19,7 @@ namespace platform::ui {
 
 class RectTransform : public Component {
 public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<RectTransform>(*this); }
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -10,6 +10,9 @@ namespace platform {
 
 class GameObject;
 
+// The frame a move or turn is given in: the world's axes or the object's own.
+enum class Space { World = 0, Self = 1 };
+
 class Transform {
 public:
     explicit Transform(GameObject* owner = nullptr) : owner_(owner) {}
@@ -50,6 +53,23 @@ public:
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+
+    // Moves and turns. Translate in Self space moves along the object's own axes
+    // (its rotation, not its scale). Rotate in Self space turns about the
+    // object's own axes (Euler angles applied z, x, y), in World space about the
+    // world's.
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    // Turns the object by `angle` degrees about the world axis `axis` through
+    // the world point `point`: its position swings round, its rotation follows.
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    // Turns the forward axis toward a world point (nothing when it lies on the
+    // object's position), keeping up as near `worldUp` as it can.
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     // The parent's transform, or nullptr for a root object.
     Transform* parent() const;

@@ -101,10 +101,11 @@ TEST_F(InstantiateTest, CopiesTheTreeAndPointsInsideReferencesAtTheCopies) {
     EXPECT_TRUE(host::LogCapture::contains("cannot be copied"));
 
     // Destroying the copy leaves the original whole.
+    const Handle<Brain> copyHandle = brainCopy->self;
     GameObject::Destroy(copy);
     host::Engine::step();
     EXPECT_EQ(brain->weapon.get(), fighter->children()[0]);
-    EXPECT_FALSE(brainCopy->self);
+    EXPECT_FALSE(copyHandle);
 }
 
 TEST_F(InstantiateTest, CopyMadeDuringAFrameIsCreatedAtOnceAndStartedBeforeItsFirstUpdate) {
