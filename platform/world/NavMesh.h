@@ -117,6 +117,8 @@ public:
         bool targetSent = false;  // asked of the crowd since set
         bool braking = false;     // inside the stopping distance, or stopped
         Vector3 target;
+        Vector3 asked;  // the point SetDestination was given last
+        std::uint32_t askedVersion = 0;
         Vector3 lastWritten;  // the position it last gave the transform
         Vector3 velocity;
         float remaining = 0;

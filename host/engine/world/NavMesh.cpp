@@ -29,11 +29,16 @@ namespace platform {
 namespace {
 
 constexpr int kMaxAgents = 256;
-constexpr float kMaxAgentRadius = 4.0f;
+// Also sets the box searched for the mesh point nearest an agent or a
+// destination: twice this across, 1.5 times it up and down.
+constexpr float kMaxAgentRadius = 2.0f;
 // A transform this far from where the agent last put it was moved by
 // something else: the agent goes there.
 constexpr float kMovedAway = 1e-3f;
 constexpr unsigned short kWalkableFlag = 1;
+// A destination moved less than this from the last one keeps the path and
+// only moves its end.
+constexpr float kSlideTarget = 1.0f;
 
 struct NavWorld {
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> mesh{nullptr, dtFreeNavMesh};
@@ -278,6 +283,13 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& set
     if (!w.query || dtStatusFailed(w.query->init(w.mesh.get(), 2048))) return fail("query");
     w.crowd.reset(dtAllocCrowd());
     if (!w.crowd || !w.crowd->init(kMaxAgents, kMaxAgentRadius, w.mesh.get())) return fail("crowd");
+    // Avoidance sampled coarsely (5 directions, 2 rings, 1 refinement): enough to
+    // pass each other on an open field, and what keeps a full battle cheap.
+    dtObstacleAvoidanceParams avoid = *w.crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    w.crowd->setObstacleAvoidanceParams(0, &avoid);
     w.settings = settings;
     w.polygons = r.pmesh->npolys;
     return true;
@@ -327,7 +339,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a) {
     p.height = std::max(0.01f, std::isfinite(a.height) ? a.height : 2.0f);
     p.maxAcceleration = std::max(0.0f, std::isfinite(a.acceleration) ? a.acceleration : 0.0f);
     p.maxSpeed = std::max(0.0f, std::isfinite(a.speed) ? a.speed : 0.0f);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * 8;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -447,7 +459,18 @@ void stepAgent(NavMeshAgent& a, float dt) {
         }
         float tp[3];
         toDt(on, tp);
-        w.crowd->requestMoveTarget(rt.crowdIndex, ref, tp);
+        // A target that moved a little (a chased fighter) slides the end of the
+        // path along the mesh; anything else plans the way anew.
+        dtCrowdAgent* edit = w.crowd->getEditableAgent(rt.crowdIndex);
+        const bool slide = !rt.braking && edit && edit->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                           edit->corridor.getPathCount() > 0 &&
+                           Vector3::Distance(fromDt(edit->targetPos), on) < kSlideTarget;
+        if (slide && edit->corridor.moveTargetPosition(tp, w.query.get(), w.crowd->getFilter(0))) {
+            dtVcopy(edit->targetPos, edit->corridor.getTarget());
+            edit->targetRef = edit->corridor.getLastPoly();
+        } else {
+            w.crowd->requestMoveTarget(rt.crowdIndex, ref, tp);
+        }
         rt.targetSent = true;
         rt.braking = false;
     }
@@ -482,6 +505,9 @@ void NavMeshAgent::OnDestroy() {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!isActiveAndEnabled() || isDestroyed() || !NavMesh::exists()) return false;
     registerAgent(*this);
+    // The same point again (a standing target asked for every frame) changes nothing.
+    if (rt_.hasTarget && rt_.askedVersion == world().version && Vector3::Distance(target, rt_.asked) < 1e-4f)
+        return true;
     dtPolyRef ref = 0;
     Vector3 on;
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z) ||
@@ -491,6 +517,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!rt_.hasTarget || Vector3::Distance(on, rt_.target) > 1e-3f) rt_.targetSent = false;
     rt_.hasTarget = true;
     rt_.target = on;
+    rt_.asked = target;
+    rt_.askedVersion = world().version;
     return true;
 }
 
