@@ -127,12 +127,16 @@ void Engine::step(float dt) {
     }
     engine::clockEndFixedSteps();
     engine::runUpdates();
+    // Navigation agents head for what the updates asked, before anything later
+    // in the frame reads their positions.
+    engine::stepNavigation();
     // 6. Web requests.
     runPhase(Phase::WebRequests);
     // 7. Routines, 8. delayed calls.
     engine::resumeRoutines();
     engine::runDelayedCalls();
     // 9. Tweens and animation.
+    engine::runTweens();
     runPhase(Phase::Tweens);
     // 10. Late updates and the immediate-mode interface, 11. end-of-frame waits.
     engine::runLateUpdates();

@@ -117,6 +117,12 @@ void logReset(bool echo);
 // After the late updates: OnGUI on every started, enabled component.
 void runGUI();
 
+// --- World services (world/*.cpp) ---
+// Step 9, before the other tween-phase steps: every running tween.
+void runTweens();
+// Right after the updates: navigation agents move on the crowd.
+void stepNavigation();
+
 // --- Dispatcher (MainThreadDispatcher.cpp) ---
 void drainDispatcher();  // step 12
 void forgetDispatcher();
