@@ -8,6 +8,7 @@
 // objects that follow their transforms; Bullet never pairs two of them, which
 // gives the rule that a contact needs something that moves. Pairs are read
 // from Bullet's contact manifolds after the step.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -472,6 +473,8 @@ struct RayHits : btCollisionWorld::RayResultCallback {
     std::vector<std::pair<btScalar, RaycastHit>> hits;
     btVector3 from, to;
     RayHits(int mask, bool all, btVector3 from, btVector3 to) : mask(mask), all(all), from(from), to(to) {
+        // The exact cast against convex shapes, not the approximate default.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         m_collisionFilterGroup = kStaticGroup | kMovingGroup;
         m_collisionFilterMask = kStaticGroup | kMovingGroup;
     }
