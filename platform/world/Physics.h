@@ -5,7 +5,9 @@
 // scaled time). Before the step every collider takes its object's current
 // pose (static and kinematic ones follow their transforms; a dynamic body
 // whose transform was moved is teleported); after it dynamic bodies write
-// their poses back. Queries see the transforms as they are at the call.
+// their poses back. Queries see the transforms, and the colliders enabled, as
+// they are at the call; a change of a collider's own fields (size, radius,
+// trigger flag) or of a rigid body shows from the next step or frame.
 //
 // Contacts: after each step the world compares the pairs of touching
 // colliders with those of the step before and delivers, in one walk ordered

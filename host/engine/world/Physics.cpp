@@ -77,6 +77,14 @@ struct Entry {
     Matrix4x4 synced;                           // the object's world matrix last taken or written
     Vector3 sentVelocity, sentAngular;          // the body's velocities last written to its component
     Handle<Rigidbody> rb;
+    bool firstCollider = false;  // the first collider of the body's object: the one it moves
+    std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
+    Vector3 scale{1, 1, 1};                 // the object's world scale, as absolute values
+    // The collider's own type, found once.
+    BoxCollider* box = nullptr;
+    SphereCollider* sphere = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    CharacterController* controller = nullptr;
     bool inWorld = false;
 
     bool alive() const {
@@ -104,6 +112,9 @@ struct World {
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
     Vector3 gravity{0, -9.81f, 0};
     std::uint64_t nextId = 1;
+    std::int64_t fullSyncFrame = -1;
+    std::uint64_t syncedChanges = 0;  // Transform::changeCount() at the last sync
+    bool joined = false;              // a collider joined since the last sync
 
     World() { world.setGravity(bt(gravity)); }
     ~World() {
@@ -136,34 +147,34 @@ void removeFromWorld(World& w, Entry& e) {
 
 // --- Building and syncing ---
 
-Key keyOf(Entry& e, Rigidbody* rb) {
+Key keyOf(const Entry& e, Rigidbody* rb) {
     Collider* c = e.collider;
     Key k;
-    const Vector3 s = absv(c->transform().lossyScale());
-    if (auto* cc = dynamic_cast<CharacterController*>(c)) {
+    const Vector3& s = e.scale;
+    if (auto* cc = e.controller) {
         k.kind = Kind::Controller;
         k.shape = Shape::Capsule;
         k.a = cc->radius * std::max(s.x, s.z);
         k.b = cc->height * s.y;
-    } else {
-        if (rb && rb->gameObject().GetComponent<Collider>() == c) {
-            k.kind = Kind::Body;
-            k.kinematic = rb->isKinematic;
-            k.mass = rb->mass > 0 ? rb->mass : 1;
-        }
-        k.trigger = c->isTrigger;
-        if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-            k.shape = Shape::Box;
-            const Vector3 size = Vector3::Scale(absv(box->size), s);
-            k.a = size.x, k.b = size.y, k.c = size.z;
-        } else if (auto* sp = dynamic_cast<SphereCollider*>(c)) {
-            k.shape = Shape::Sphere;
-            k.a = std::fabs(sp->radius) * std::max({s.x, s.y, s.z});
-        } else if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) {
-            k.shape = Shape::Capsule;
-            k.a = std::fabs(cap->radius) * std::max(s.x, s.z);
-            k.b = std::fabs(cap->height) * s.y;
-        }
+        return k;
+    }
+    if (rb && e.firstCollider) {
+        k.kind = Kind::Body;
+        k.kinematic = rb->isKinematic;
+        k.mass = rb->mass > 0 ? rb->mass : 1;
+    }
+    k.trigger = c->isTrigger;
+    if (auto* box = e.box) {
+        k.shape = Shape::Box;
+        const Vector3 size = Vector3::Scale(absv(box->size), s);
+        k.a = size.x, k.b = size.y, k.c = size.z;
+    } else if (auto* sp = e.sphere) {
+        k.shape = Shape::Sphere;
+        k.a = std::fabs(sp->radius) * std::max({s.x, s.y, s.z});
+    } else if (auto* cap = e.capsule) {
+        k.shape = Shape::Capsule;
+        k.a = std::fabs(cap->radius) * std::max(s.x, s.z);
+        k.b = std::fabs(cap->height) * s.y;
     }
     return k;
 }
@@ -245,22 +256,32 @@ void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
 
 bool sameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
+// Follows moves, field changes and the object's rigid body coming or going.
 void syncEntry(World& w, Entry& e, bool forStep) {
     Collider* c = e.collider;
-    Rigidbody* rb = c->attachedRigidbody();
+    const Matrix4x4& m = c->transform().localToWorldMatrix();
+    const bool moved = !e.built || !sameMatrix(m, e.synced);
+    if (moved) e.scale = absv(c->transform().lossyScale());
+    const auto& comps = c->gameObject().components();
+    // Adding or removing a component changes the count; a rigid body marked
+    // destroyed already tests as absent through its handle.
+    if (!e.built || comps.size() != e.componentCount) {
+        e.componentCount = comps.size();
+        Rigidbody* found = c->attachedRigidbody();
+        e.rb = found ? found->handle<Rigidbody>() : Handle<Rigidbody>();
+        e.firstCollider = found && c->gameObject().GetComponent<Collider>() == c;
+    }
+    Rigidbody* rb = e.rb.get();
     e.hasBody = rb != nullptr;
     const Key k = keyOf(e, rb);
-    e.rb = rb ? rb->handle<Rigidbody>() : Handle<Rigidbody>();
     if (!e.built || !(k == e.key) || e.builtMoving != e.moving()) {
         build(w, e, k, rb);
-    } else {
-        const Matrix4x4& m = c->transform().localToWorldMatrix();
-        if (!sameMatrix(m, e.synced)) {
-            e.object->setWorldTransform(poseOf(*c));
-            if (k.kind == Kind::Body) static_cast<btRigidBody*>(e.object.get())->setInterpolationWorldTransform(poseOf(*c));
-            w.world.updateSingleAabb(e.object.get());
-            e.synced = m;
-        }
+    } else if (moved) {
+        const btTransform pose = poseOf(*c);
+        e.object->setWorldTransform(pose);
+        if (k.kind == Kind::Body) static_cast<btRigidBody*>(e.object.get())->setInterpolationWorldTransform(pose);
+        w.world.updateSingleAabb(e.object.get());
+        e.synced = m;
     }
     if (k.kind == Kind::Body && !k.kinematic && rb) {
         auto* body = static_cast<btRigidBody*>(e.object.get());
@@ -284,6 +305,13 @@ void syncEntry(World& w, Entry& e, bool forStep) {
 // Brings every entry to its collider's present state; drops destroyed ones
 // from Bullet (their entries stay until the step has ended their pairs).
 void syncAll(World& w, bool forStep) {
+    const auto frame = Time::frameCount();
+    const bool full = forStep || frame != w.fullSyncFrame;
+    // A query in the frame of the last sync, with no transform changed and no
+    // collider joined since, finds everything as it was.
+    if (!full && !w.joined && Transform::changeCount() == w.syncedChanges) return;
+    w.fullSyncFrame = frame;
+    w.joined = false;
     for (auto& e : w.entries) {
         if (!e->live) continue;
         if (!e->alive()) {
@@ -294,6 +322,7 @@ void syncAll(World& w, bool forStep) {
         }
         syncEntry(w, *e, forStep);
     }
+    w.syncedChanges = Transform::changeCount();
 }
 
 void writeBack(World& w) {
@@ -558,14 +587,20 @@ void Collider::OnEnable() {
             e.live = true;
             e.destroyed = false;
             e.built = false;
+            w.joined = true;
             return;
         }
     }
     auto e = std::make_unique<Entry>();
     e->weak = weak_from_this();
     e->collider = this;
+    e->controller = dynamic_cast<CharacterController*>(this);
+    e->box = dynamic_cast<BoxCollider*>(this);
+    e->sphere = dynamic_cast<SphereCollider*>(this);
+    e->capsule = dynamic_cast<CapsuleCollider*>(this);
     e->id = w.nextId++;
     w.byCollider[this] = e.get();
+    w.joined = true;
     w.entries.push_back(std::move(e));
 }
 
