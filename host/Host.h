@@ -70,8 +70,10 @@ public:
     // Extra per-frame steps of the host (web requests, tweens): called at their
     // place in the frame order, in the order added. They belong to the host, not
     // to a run: reset() keeps them. Returns an id for removeFrameStep.
-    // FixedStep runs after the fixed updates of each fixed step (physics).
-    enum class Phase { WebRequests, Tweens, FixedStep };
+    // FixedStep runs after the fixed updates of each fixed step (physics);
+    // Input at the start of the frame, after the queued messages and before
+    // the clocks advance (what it reports shows in this frame).
+    enum class Phase { WebRequests, Tweens, FixedStep, Input };
     static int addFrameStep(Phase phase, std::function<void()> fn);
     static void removeFrameStep(int id);
 };

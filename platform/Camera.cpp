@@ -1,5 +1,7 @@
 #include "platform/Camera.h"
 
+#include <cmath>
+
 #include "platform/Device.h"
 
 namespace platform {
@@ -37,19 +39,51 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 p) const {
     return {r.x + p.x * r.width, r.y + p.y * r.height, p.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 p) const {
-    const Vector3 v = ScreenToViewportPoint(p);
-    const Vector3 at = transform().localPosition();
-    const float halfH = orthographicSize, halfW = orthographicSize * aspect();
-    return {at.x + (v.x * 2 - 1) * halfW, at.y + (v.y * 2 - 1) * halfH, p.z};
+namespace {
+// Half the view's height and width one unit in front of a perspective camera,
+// or at any distance for an orthographic one.
+struct Extent {
+    float halfH, halfW;
+};
+Extent extentOf(const Camera& c) {
+    const float halfH = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    return {halfH, halfH * c.aspect()};
+}
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(Vector3 p) const {
+    const Transform& t = transform();
+    const Vector3 local = Quaternion::Inverse(t.rotation()) * (p - t.position());
+    const Extent e = extentOf(*this);
+    const float scale = orthographic ? 1 : local.z;
+    const float w = e.halfW * scale, h = e.halfH * scale;
+    return {w != 0 ? (local.x / w + 1) * 0.5f : 0.5f, h != 0 ? (local.y / h + 1) * 0.5f : 0.5f, local.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
-    const Vector3 at = transform().localPosition();
-    const float halfH = orthographicSize, halfW = orthographicSize * aspect();
-    const Vector3 v{halfW != 0 ? ((p.x - at.x) / halfW + 1) / 2 : 0, halfH != 0 ? ((p.y - at.y) / halfH + 1) / 2 : 0,
-                    p.z};
-    return ViewportToScreenPoint(v);
+Vector3 Camera::ViewportToWorldPoint(Vector3 p) const {
+    const Transform& t = transform();
+    const Extent e = extentOf(*this);
+    const float scale = orthographic ? 1 : p.z;
+    const Vector3 local{(p.x * 2 - 1) * e.halfW * scale, (p.y * 2 - 1) * e.halfH * scale, p.z};
+    return t.position() + t.rotation() * local;
 }
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
+
+Vector3 Camera::WorldToScreenPoint(Vector3 p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
+
+Ray Camera::ViewportPointToRay(Vector3 p) const {
+    const Transform& t = transform();
+    const Extent e = extentOf(*this);
+    const float x = (p.x * 2 - 1), y = (p.y * 2 - 1);
+    if (orthographic) {
+        const Vector3 origin = t.position() + t.rotation() * Vector3{x * e.halfW, y * e.halfH, nearClipPlane};
+        return Ray(origin, t.forward());
+    }
+    const Vector3 dir = t.rotation() * Vector3{x * e.halfW, y * e.halfH, 1};
+    return Ray(t.position() + dir * nearClipPlane, dir);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #pragma once
 // Cameras: viewport, projection parameters and depth as data, with the
-// screen/viewport/world conversions the game's input needs (orthographic).
+// screen/viewport/world conversions the game's input needs.
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/world/Ray.h"
 
 namespace platform {
 
@@ -33,10 +34,19 @@ public:
 
     Vector3 ScreenToViewportPoint(Vector3 p) const;
     Vector3 ViewportToScreenPoint(Vector3 p) const;
-    // Orthographic projection about the object's local position (rotation is not
-    // modelled); z passes through.
+
+    // Projection through the camera's world position and rotation (it looks
+    // along its forward axis), perspective with `fieldOfView` (vertical,
+    // degrees) or orthographic with `orthographicSize` (half the height).
+    // Viewport points run 0 to 1 across the viewport, y up; their z, and that
+    // of screen points, is the distance in front of the camera.
+    Vector3 WorldToViewportPoint(Vector3 p) const;
+    Vector3 ViewportToWorldPoint(Vector3 p) const;
     Vector3 ScreenToWorldPoint(Vector3 p) const;
     Vector3 WorldToScreenPoint(Vector3 p) const;
+    // The ray from the near plane through a screen point (z ignored).
+    Ray ScreenPointToRay(Vector3 p) const;
+    Ray ViewportPointToRay(Vector3 p) const;
 };
 
 }  // namespace platform

@@ -67,15 +67,13 @@ private:
     std::weak_ptr<T> p_;
 };
 
-// Physics and input payloads the hooks receive.
-struct Collider {
-    Handle<GameObject> gameObject;
-    std::string tag;
-    int layer = 0;
-};
+// Physics and input payloads the hooks receive. A trigger hook gets the other
+// collider (platform/world/Collider.h); a collision hook this record.
+class Collider;
 struct Collision {
-    Collider collider;
-    Vector3 point;
+    Collider* collider = nullptr;  // the other collider
+    Vector3 point;                 // a contact point in the world
+    Vector3 normal;                // at that point, pointing toward the receiver
 };
 struct PointerEventData {
     Vector2 position;

@@ -113,6 +113,8 @@ void Engine::step(float dt) {
     engine::guarded([] { Executor::runDue(platform::Time::utcMillis()); });
     // 2. Messages queued for objects, in the order sent.
     engine::deliverMessages();
+    // 2b. Scripted input due by the start of this frame.
+    runPhase(Phase::Input);
     // 3. Clocks.
     engine::clockAdvanceFrame(dt);
     // 4. Creation (first frame) and starts.

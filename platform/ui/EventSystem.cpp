@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
+#include "platform/world/Physics.h"
 #include "platform/ui/RectTransform.h"
 
 namespace platform::ui {
@@ -15,6 +17,7 @@ namespace {
 
 struct PointerState {
     Handle<GameObject> pressed;
+    Handle<GameObject> pressedWorld;  // a collider's object that took the press
     Handle<GameObject> hovered;
     Vector2 position;
 };
@@ -60,6 +63,35 @@ void deliver(GameObject* handler, F&& f) {
     const auto comps = handler->components();  // a handler may add or remove components
     for (auto& c : comps) {
         if (!isHandler(*c)) continue;
+        try {
+            f(*c);
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogException(std::string_view("unknown exception"));
+        }
+    }
+}
+
+// Below every UI target: the object of the nearest collider that the main
+// camera's ray through the point meets (on a layer the camera sees), or nullptr.
+GameObject* worldObjectAt(Vector2 p) {
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay({p.x, p.y, 0}), hit, cam->farClipPlane,
+                          cam->cullingMask & LayerMask::kDefaultRaycastLayers))
+        return nullptr;
+    return &hit.collider->gameObject();
+}
+
+// Every active, enabled component of a collider's object takes its pointer events.
+template <typename F>
+void deliverWorld(GameObject* obj, F&& f) {
+    if (!obj || obj->isDestroyed()) return;
+    const auto comps = obj->components();
+    for (auto& c : comps) {
+        if (c->isDestroyed() || !c->state().awoken || !c->isActiveAndEnabled()) continue;
         try {
             f(*c);
         } catch (const std::exception& e) {
@@ -140,14 +172,30 @@ void EventSystem::pointerMove(Vector2 point) {
 
 void EventSystem::pointerDown(Vector2 point) {
     pointerMove(point);
-    GameObject* target = pointerHandlerOf(raycast(point).gameObject);
+    GameObject* hit = raycast(point).gameObject;
+    GameObject* target = pointerHandlerOf(hit);
     g.pressed = target ? target->handle() : Handle<GameObject>();
+    g.pressedWorld.reset();
     const auto e = eventAt(point);
+    if (!hit) {
+        GameObject* world = worldObjectAt(point);
+        g.pressedWorld = world ? world->handle() : Handle<GameObject>();
+        deliverWorld(world, [&](Component& c) { c.OnPointerDown(e); });
+        return;
+    }
     deliver(target, [&](Component& c) { c.OnPointerDown(e); });
 }
 
 void EventSystem::pointerUp(Vector2 point) {
     pointerMove(point);
+    if (GameObject* world = g.pressedWorld.get()) {
+        g.pressedWorld.reset();
+        const auto e = eventAt(point);
+        deliverWorld(world, [&](Component& c) { c.OnPointerUp(e); });
+        if (!raycast(point).gameObject && worldObjectAt(point) == world)
+            deliverWorld(world, [&](Component& c) { c.OnPointerClick(e); });
+        return;
+    }
     GameObject* pressed = g.pressed.get();
     g.pressed.reset();
     if (!pressed) return;

@@ -45,6 +45,12 @@ GameObject* pointerHandlerOf(GameObject* hit);
 // the down; click too when the handler under the release point is that same
 // one. Moves send exit and enter as the handler under the pointer changes. An
 // exception from a handler is logged and the dispatch goes on.
+//
+// Where no UI target lies under the point, a press goes to the 3-D world: the
+// main camera's ray through the point picks the nearest collider (Physics.h)
+// on a layer the camera sees, and every active, enabled component of that
+// collider's object gets down, then up, and click when the release ray meets
+// the same object.
 class EventSystem : public Component {
 public:
     // The first event system of the scene that is active and enabled, or nullptr.

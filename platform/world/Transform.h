@@ -4,6 +4,8 @@
 // World values are computed on demand and kept until something above changes:
 // a new local value (or a new parent) marks the object and everything below it,
 // and the next read recomputes from the top of the marked part.
+#include <cstdint>
+
 #include "platform/Math.h"
 
 namespace platform {
@@ -83,6 +85,10 @@ public:
 
     // The owning object (a placeholder transform has none).
     GameObject* gameObject() const { return owner_; }
+
+    // Rises whenever some transform's world values change: a reader that saw
+    // the same count before has seen every transform as it is now.
+    static std::uint64_t changeCount();
 
 private:
     friend class GameObject;

@@ -8,6 +8,9 @@
 namespace platform {
 namespace {
 
+// Transforms that went from clean to dirty, ever (see changeCount).
+std::uint64_t g_changes = 0;
+
 float divideOrKeep(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
 
 }  // namespace
@@ -125,9 +128,12 @@ Transform* Transform::GetChild(int index) const {
     return &owner_->children()[std::size_t(index)]->transform();
 }
 
+std::uint64_t Transform::changeCount() { return g_changes; }
+
 void Transform::markDirty() {
     if (dirty_) return;  // everything below is marked already
     dirty_ = true;
+    ++g_changes;
     if (!owner_) return;
     for (auto* ch : owner_->children()) ch->transform().markDirty();
 }

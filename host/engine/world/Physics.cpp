@@ -1,0 +1,731 @@
+// The physics world on Bullet: colliders, rigid bodies and character
+// controllers of the scene as Bullet collision objects, stepped after the
+// fixed updates of each fixed step, with the contacts of each step delivered
+// after it (platform/world/Physics.h).
+//
+// Each enabled collider has an entry here, numbered in the order it first
+// joined (the contact walk's order). Colliders without a rigid body are static
+// objects that follow their transforms; Bullet never pairs two of them, which
+// gives the rule that a contact needs something that moves. Pairs are read
+// from Bullet's contact manifolds after the step.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "host/Host.h"
+#include "host/engine/EngineInternal.h"
+#include "platform/Log.h"
+#include "platform/ProcessState.h"
+#include "platform/Time.h"
+#include "platform/world/CharacterController.h"
+#include "platform/world/Physics.h"
+
+namespace platform {
+namespace {
+
+using A = SceneAccess;
+
+btVector3 bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+btQuaternion bt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+Vector3 absv(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Bullet never pairs two static objects: contacts need a moving side.
+constexpr int kStaticGroup = 1;
+constexpr int kMovingGroup = 2;
+constexpr float kMinExtent = 1e-4f;
+// Contact points this close count as touching.
+constexpr float kTouchSlack = 1e-3f;
+
+enum class Kind : std::uint8_t { Static, Body, Controller };
+enum class Shape : std::uint8_t { Box, Sphere, Capsule };
+
+// What an entry's Bullet object was built from; a change rebuilds it.
+struct Key {
+    Kind kind = Kind::Static;
+    Shape shape = Shape::Box;
+    float a = 0, b = 0, c = 0;  // box extents, or radius and height
+    bool trigger = false;
+    bool kinematic = false;
+    float mass = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+};
+
+struct Entry {
+    std::weak_ptr<Component> weak;
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    bool live = true;        // enabled and in the Bullet world
+    bool destroyed = false;  // its pairs end without exits
+    bool hasBody = false;    // a rigid body on its object (a moving side)
+    Key key;
+    bool built = false;
+    bool builtMoving = false;  // in the moving group of Bullet's filter
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
+    Matrix4x4 synced;                           // the object's world matrix last taken or written
+    Vector3 sentVelocity, sentAngular;          // the body's velocities last written to its component
+    Handle<Rigidbody> rb;
+    bool firstCollider = false;  // the first collider of the body's object: the one it moves
+    std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
+    Vector3 scale{1, 1, 1};                 // the object's world scale, as absolute values
+    // The collider's own type, found once.
+    BoxCollider* box = nullptr;
+    SphereCollider* sphere = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    CharacterController* controller = nullptr;
+    bool inWorld = false;
+
+    bool alive() const {
+        auto s = weak.lock();
+        return s && !collider->isDestroyed();
+    }
+    bool moving() const { return key.kind != Kind::Static || hasBody; }
+    bool dynamicBody() const { return key.kind == Kind::Body && !key.kinematic; }
+};
+
+struct Pair {
+    Entry* a;  // the older collider
+    Entry* b;
+    Vector3 point, normal;  // a contact point, and the normal from b toward a
+};
+
+struct World {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<Entry>> entries;  // by age
+    std::unordered_map<const Collider*, Entry*> byCollider;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
+    Vector3 gravity{0, -9.81f, 0};
+    std::uint64_t nextId = 1;
+    std::int64_t fullSyncFrame = -1;
+    std::uint64_t syncedChanges = 0;  // Transform::changeCount() at the last sync
+    bool joined = false;              // a collider joined since the last sync
+
+    World() { world.setGravity(bt(gravity)); }
+    ~World() {
+        for (auto& e : entries)
+            if (e->inWorld) world.removeCollisionObject(e->object.get());
+    }
+};
+
+std::unique_ptr<World> g;
+int g_stepId = 0;  // frame steps outlive resets
+Vector3 g_gravity{0, -9.81f, 0};
+
+void stepWorld();
+
+World& world() {
+    if (!g) {
+        g = std::make_unique<World>();
+        g->gravity = g_gravity;
+        g->world.setGravity(bt(g_gravity));
+    }
+    if (g_stepId == 0) g_stepId = host::Engine::addFrameStep(host::Engine::Phase::FixedStep, [] { stepWorld(); });
+    return *g;
+}
+
+void removeFromWorld(World& w, Entry& e) {
+    if (!e.inWorld) return;
+    w.world.removeCollisionObject(e.object.get());
+    e.inWorld = false;
+}
+
+// --- Building and syncing ---
+
+Key keyOf(const Entry& e, Rigidbody* rb) {
+    Collider* c = e.collider;
+    Key k;
+    const Vector3& s = e.scale;
+    if (auto* cc = e.controller) {
+        k.kind = Kind::Controller;
+        k.shape = Shape::Capsule;
+        k.a = cc->radius * std::max(s.x, s.z);
+        k.b = cc->height * s.y;
+        return k;
+    }
+    if (rb && e.firstCollider) {
+        k.kind = Kind::Body;
+        k.kinematic = rb->isKinematic;
+        k.mass = rb->mass > 0 ? rb->mass : 1;
+    }
+    k.trigger = c->isTrigger;
+    if (auto* box = e.box) {
+        k.shape = Shape::Box;
+        const Vector3 size = Vector3::Scale(absv(box->size), s);
+        k.a = size.x, k.b = size.y, k.c = size.z;
+    } else if (auto* sp = e.sphere) {
+        k.shape = Shape::Sphere;
+        k.a = std::fabs(sp->radius) * std::max({s.x, s.y, s.z});
+    } else if (auto* cap = e.capsule) {
+        k.shape = Shape::Capsule;
+        k.a = std::fabs(cap->radius) * std::max(s.x, s.z);
+        k.b = std::fabs(cap->height) * s.y;
+    }
+    return k;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const Key& k) {
+    switch (k.shape) {
+        case Shape::Box: {
+            const btVector3 half(std::max(k.a * 0.5f, kMinExtent), std::max(k.b * 0.5f, kMinExtent),
+                                 std::max(k.c * 0.5f, kMinExtent));
+            auto box = std::make_unique<btBoxShape>(half);
+            box->setMargin(std::min<btScalar>(0.04f, half.minAxis() == 0 ? kMinExtent : half[half.minAxis()] * 0.5f));
+            return box;
+        }
+        case Shape::Sphere: return std::make_unique<btSphereShape>(std::max(k.a, kMinExtent));
+        case Shape::Capsule: {
+            const float r = std::max(k.a, kMinExtent);
+            return std::make_unique<btCapsuleShape>(r, std::max(0.0f, k.b - 2 * r));
+        }
+    }
+    return nullptr;
+}
+
+// The collision object's pose: the object's, moved by the scaled centre.
+btTransform poseOf(const Collider& c) {
+    const Transform& t = c.transform();
+    const Quaternion rot = t.rotation();
+    const Vector3 centre = t.TransformPoint(c.center);
+    btTransform out;
+    out.setOrigin(bt(centre));
+    out.setRotation(bt(rot));
+    return out;
+}
+
+void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
+    removeFromWorld(w, e);
+    e.object.reset();
+    e.shape = makeShape(k);
+    e.key = k;
+    e.built = true;
+    const btTransform pose = poseOf(*e.collider);
+    if (k.kind == Kind::Body) {
+        btVector3 inertia(0, 0, 0);
+        const btScalar mass = k.kinematic ? 0 : k.mass;
+        if (mass > 0) e.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (k.kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (rb && !k.kinematic) {
+            body->setLinearVelocity(bt(rb->velocity));
+            body->setAngularVelocity(bt(rb->angularVelocity));
+            e.sentVelocity = rb->velocity;
+            e.sentAngular = rb->angularVelocity;
+        }
+        e.object = std::move(body);
+    } else {
+        e.object = std::make_unique<btCollisionObject>();
+        e.object->setWorldTransform(pose);
+        if (k.kind == Kind::Controller)
+            e.object->setCollisionFlags(e.object->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        e.object->setCollisionShape(e.shape.get());
+    }
+    if (k.trigger)
+        e.object->setCollisionFlags(e.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    e.object->setUserPointer(&e);
+    e.object->forceActivationState(DISABLE_DEACTIVATION);
+    const bool moving = e.moving();
+    e.builtMoving = moving;
+    const int group = moving ? kMovingGroup : kStaticGroup;
+    const int mask = moving ? (kStaticGroup | kMovingGroup) : kMovingGroup;
+    if (k.kind == Kind::Body)
+        w.world.addRigidBody(static_cast<btRigidBody*>(e.object.get()), group, mask);
+    else
+        w.world.addCollisionObject(e.object.get(), group, mask);
+    e.inWorld = true;
+    e.synced = e.collider->transform().localToWorldMatrix();
+}
+
+bool sameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// Follows moves, field changes and the object's rigid body coming or going.
+void syncEntry(World& w, Entry& e, bool forStep) {
+    Collider* c = e.collider;
+    const Matrix4x4& m = c->transform().localToWorldMatrix();
+    const bool moved = !e.built || !sameMatrix(m, e.synced);
+    if (moved) e.scale = absv(c->transform().lossyScale());
+    const auto& comps = c->gameObject().components();
+    // Adding or removing a component changes the count; a rigid body marked
+    // destroyed already tests as absent through its handle.
+    if (!e.built || comps.size() != e.componentCount) {
+        e.componentCount = comps.size();
+        Rigidbody* found = c->attachedRigidbody();
+        e.rb = found ? found->handle<Rigidbody>() : Handle<Rigidbody>();
+        e.firstCollider = found && c->gameObject().GetComponent<Collider>() == c;
+    }
+    Rigidbody* rb = e.rb.get();
+    e.hasBody = rb != nullptr;
+    const Key k = keyOf(e, rb);
+    if (!e.built || !(k == e.key) || e.builtMoving != e.moving()) {
+        build(w, e, k, rb);
+    } else if (moved) {
+        const btTransform pose = poseOf(*c);
+        e.object->setWorldTransform(pose);
+        if (k.kind == Kind::Body) static_cast<btRigidBody*>(e.object.get())->setInterpolationWorldTransform(pose);
+        w.world.updateSingleAabb(e.object.get());
+        e.synced = m;
+    }
+    if (k.kind == Kind::Body && !k.kinematic && rb) {
+        auto* body = static_cast<btRigidBody*>(e.object.get());
+        if (!(rb->velocity == e.sentVelocity) && finite(rb->velocity)) body->setLinearVelocity(bt(rb->velocity));
+        if (!(rb->angularVelocity == e.sentAngular) && finite(rb->angularVelocity))
+            body->setAngularVelocity(bt(rb->angularVelocity));
+        e.sentVelocity = rb->velocity;
+        e.sentAngular = rb->angularVelocity;
+        if (forStep) {
+            body->setGravity(rb->useGravity ? bt(w.gravity) : btVector3(0, 0, 0));
+            body->setDamping(std::clamp(rb->drag * Time::fixedDeltaTime(), 0.0f, 1.0f),
+                             std::clamp(rb->angularDrag * Time::fixedDeltaTime(), 0.0f, 1.0f));
+            body->clearForces();
+            const Vector3 f = rb->pendingForce();
+            if (finite(f)) body->applyCentralForce(bt(f));
+            rb->pendingForce() = {};
+        }
+    }
+}
+
+// Brings every entry to its collider's present state; drops destroyed ones
+// from Bullet (their entries stay until the step has ended their pairs).
+void syncAll(World& w, bool forStep) {
+    const auto frame = Time::frameCount();
+    const bool full = forStep || frame != w.fullSyncFrame;
+    // A query in the frame of the last sync, with no transform changed and no
+    // collider joined since, finds everything as it was.
+    if (!full && !w.joined && Transform::changeCount() == w.syncedChanges) return;
+    w.fullSyncFrame = frame;
+    w.joined = false;
+    for (auto& e : w.entries) {
+        if (!e->live) continue;
+        if (!e->alive()) {
+            e->live = false;
+            e->destroyed = true;
+            removeFromWorld(w, *e);
+            continue;
+        }
+        syncEntry(w, *e, forStep);
+    }
+    w.syncedChanges = Transform::changeCount();
+}
+
+void writeBack(World& w) {
+    for (auto& e : w.entries) {
+        if (!e->live || !e->dynamicBody()) continue;
+        Rigidbody* rb = e->rb.get();
+        if (!rb) continue;
+        auto* body = static_cast<btRigidBody*>(e->object.get());
+        const btTransform& t = body->getWorldTransform();
+        Transform& tr = e->collider->transform();
+        const Quaternion rot = fromBt(t.getRotation());
+        tr.setRotation(rot);
+        // The centre sits at its offset from the object's origin.
+        const Vector3 offset = tr.TransformPoint(e->collider->center) - tr.position();
+        tr.setPosition(fromBt(t.getOrigin()) - offset);
+        e->synced = tr.localToWorldMatrix();
+        rb->velocity = fromBt(body->getLinearVelocity());
+        rb->angularVelocity = fromBt(body->getAngularVelocity());
+        e->sentVelocity = rb->velocity;
+        e->sentAngular = rb->angularVelocity;
+    }
+}
+
+// --- Contacts ---
+
+enum class Phase { Enter, Stay, Exit };
+struct Event {
+    Phase phase;
+    Pair pair;
+    bool toA, toB;
+};
+
+bool counts(const Entry& a, const Entry& b) {
+    if (a.key.trigger || b.key.trigger) return a.moving() || b.moving();
+    return a.dynamicBody() || b.dynamicBody();
+}
+
+std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> touchingPairs(World& w) {
+    std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> out;
+    const int n = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        int touching = -1;
+        for (int p = 0; p < m->getNumContacts(); ++p)
+            if (m->getContactPoint(p).getDistance() <= kTouchSlack) {
+                touching = p;
+                break;
+            }
+        if (touching < 0) continue;
+        auto* a = static_cast<Entry*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<Entry*>(m->getBody1()->getUserPointer());
+        if (!a || !b || a == b || !a->live || !b->live || !counts(*a, *b)) continue;
+        const btManifoldPoint& cp = m->getContactPoint(touching);
+        // Bullet's normal points from body 1 toward body 0.
+        Vector3 normal = fromBt(cp.m_normalWorldOnB);
+        Vector3 point = fromBt(cp.getPositionWorldOnB());
+        if (a->id > b->id) {
+            std::swap(a, b);
+            normal = -normal;
+        }
+        out.emplace(std::make_pair(a->id, b->id), Pair{a, b, point, normal});
+    }
+    return out;
+}
+
+void deliverTo(Entry& self, Entry& other, Phase phase, const Pair& pair, bool selfIsA) {
+    if (!self.alive()) return;
+    Collider* me = self.collider;
+    Collider* them = other.collider;
+    GameObject& obj = me->gameObject();
+    if (obj.isDestroyed()) return;
+    const bool trigger = self.key.trigger || other.key.trigger;
+    Collision col{them, pair.point, selfIsA ? pair.normal : -pair.normal};
+    const auto comps = obj.components();  // a callback may add or remove components
+    for (auto& c : comps) {
+        if (!c->state().awoken || !c->isActiveAndEnabled()) continue;
+        host::engine::guarded([&] {
+            if (trigger) {
+                if (phase == Phase::Enter) c->OnTriggerEnter(*them);
+                else if (phase == Phase::Stay) c->OnTriggerStay(*them);
+                else c->OnTriggerExit(*them);
+            } else {
+                if (phase == Phase::Enter) c->OnCollisionEnter(col);
+                else if (phase == Phase::Stay) c->OnCollisionStay(col);
+                else c->OnCollisionExit(col);
+            }
+        });
+    }
+}
+
+void stepWorld() {
+    if (!g) return;
+    World& w = *g;
+    syncAll(w, true);
+    w.world.stepSimulation(Time::fixedDeltaTime(), 0);
+    writeBack(w);
+    auto now = touchingPairs(w);
+    std::vector<Event> events;
+    auto ip = w.pairs.begin();
+    auto in = now.begin();
+    // One walk over both sorted sets, in the order of the pairs' ages.
+    while (ip != w.pairs.end() || in != now.end()) {
+        if (in == now.end() || (ip != w.pairs.end() && ip->first < in->first)) {
+            const Pair& p = ip->second;
+            if (!p.a->destroyed && !p.b->destroyed && p.a->alive() && p.b->alive())
+                events.push_back({Phase::Exit, p, p.a->live, p.b->live});
+            ++ip;
+        } else if (ip == w.pairs.end() || in->first < ip->first) {
+            events.push_back({Phase::Enter, in->second, true, true});
+            ++in;
+        } else {
+            events.push_back({Phase::Stay, in->second, true, true});
+            ++ip;
+            ++in;
+        }
+    }
+    w.pairs = std::move(now);
+    // Entries out of the world have no pairs left.
+    std::vector<std::unique_ptr<Entry>> gone;
+    std::erase_if(w.entries, [&](std::unique_ptr<Entry>& e) {
+        if (e->live) return false;
+        auto it = w.byCollider.find(e->collider);
+        if (it != w.byCollider.end() && it->second == e.get()) w.byCollider.erase(it);
+        gone.push_back(std::move(e));
+        return true;
+    });
+    // Pairs and events still point at the entries gone: keep them for the walk.
+    for (const auto& ev : events) {
+        if (ev.toA) deliverTo(*ev.pair.a, *ev.pair.b, ev.phase, ev.pair, true);
+        if (ev.toB) deliverTo(*ev.pair.b, *ev.pair.a, ev.phase, ev.pair, false);
+    }
+}
+
+// --- Scene order ---
+
+bool objectBefore(const GameObject* a, const GameObject* b) {
+    if (a == b) return false;
+    int da = A::depth(*a), db = A::depth(*b);
+    for (; da > db; --da) {
+        a = A::parentOf(*a);
+        if (a == b) return false;
+    }
+    for (; db > da; --db) {
+        b = A::parentOf(*b);
+        if (b == a) return true;
+    }
+    while (A::parentOf(*a) != A::parentOf(*b)) {
+        a = A::parentOf(*a);
+        b = A::parentOf(*b);
+    }
+    return A::siblingIndex(*a) < A::siblingIndex(*b);
+}
+
+std::size_t componentIndex(const Component& c) {
+    const auto& list = c.gameObject().components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c) return i;
+    return list.size();
+}
+
+bool sceneBefore(const Collider* a, const Collider* b) {
+    if (&a->gameObject() == &b->gameObject()) return componentIndex(*a) < componentIndex(*b);
+    return objectBefore(&a->gameObject(), &b->gameObject());
+}
+
+// --- Queries ---
+
+Entry* entryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
+
+bool queryable(const Entry* e, int mask) {
+    return e && e->live && !e->collider->isDestroyed() && LayerMask::Contains(mask, e->collider->gameObject().layer);
+}
+
+struct RayHits : btCollisionWorld::RayResultCallback {
+    int mask;
+    bool all;
+    std::vector<std::pair<btScalar, RaycastHit>> hits;
+    btVector3 from, to;
+    RayHits(int mask, bool all, btVector3 from, btVector3 to) : mask(mask), all(all), from(from), to(to) {
+        // The exact cast against convex shapes, not the approximate default.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        m_collisionFilterGroup = kStaticGroup | kMovingGroup;
+        m_collisionFilterMask = kStaticGroup | kMovingGroup;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return queryable(entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Entry* e = entryOf(r.m_collisionObject);
+        if (!e) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit h;
+        h.point = fromBt(from.lerp(to, r.m_hitFraction));
+        h.normal = fromBt(n.normalized());
+        h.distance = float((to - from).length() * r.m_hitFraction);
+        h.collider = e->collider;
+        m_collisionObject = r.m_collisionObject;
+        if (!all) {
+            hits.clear();
+            m_closestHitFraction = r.m_hitFraction;
+        }
+        hits.emplace_back(r.m_hitFraction, h);
+        return all ? m_closestHitFraction : r.m_hitFraction;
+    }
+};
+
+std::vector<RaycastHit> cast(const Ray& ray, float maxDistance, int mask, bool all) {
+    if (!g || !finite(ray.origin) || !finite(ray.direction) || ray.direction.sqrMagnitude() == 0 ||
+        std::isnan(maxDistance) || maxDistance <= 0)
+        return {};
+    World& w = *g;
+    syncAll(w, false);
+    const float length = std::min(maxDistance, Physics::kMaxRayLength);
+    const btVector3 from = bt(ray.origin), to = bt(ray.origin + ray.direction * length);
+    RayHits cb(mask, all, from, to);
+    w.world.rayTest(from, to, cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RaycastHit> out;
+    out.reserve(cb.hits.size());
+    for (auto& h : cb.hits) out.push_back(h.second);
+    return out;
+}
+
+struct OverlapHits : btCollisionWorld::ContactResultCallback {
+    int mask;
+    const btCollisionObject* probe;
+    std::vector<Collider*> found;
+    OverlapHits(int mask, const btCollisionObject* probe) : mask(mask), probe(probe) {
+        m_collisionFilterGroup = kStaticGroup | kMovingGroup;
+        m_collisionFilterMask = kStaticGroup | kMovingGroup;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != probe && queryable(entryOf(o), mask);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > kTouchSlack) return 0;
+        const btCollisionObject* o = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (Entry* e = entryOf(o)) found.push_back(e->collider);
+        return 0;
+    }
+};
+
+}  // namespace
+
+// --- Components ---
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (isDestroyed()) return nullptr;
+    return gameObject().GetComponent<Rigidbody>();
+}
+
+void Collider::OnEnable() {
+    World& w = world();
+    auto it = w.byCollider.find(this);
+    if (it != w.byCollider.end()) {
+        Entry& e = *it->second;
+        if (!e.weak.expired() && e.weak.lock().get() == this) {
+            // Back before its pairs ended: the same entry carries on.
+            e.live = true;
+            e.destroyed = false;
+            e.built = false;
+            w.joined = true;
+            return;
+        }
+    }
+    auto e = std::make_unique<Entry>();
+    e->weak = weak_from_this();
+    e->collider = this;
+    e->controller = dynamic_cast<CharacterController*>(this);
+    e->box = dynamic_cast<BoxCollider*>(this);
+    e->sphere = dynamic_cast<SphereCollider*>(this);
+    e->capsule = dynamic_cast<CapsuleCollider*>(this);
+    e->id = w.nextId++;
+    w.byCollider[this] = e.get();
+    w.joined = true;
+    w.entries.push_back(std::move(e));
+}
+
+void Collider::OnDisable() {
+    if (!g) return;
+    auto it = g->byCollider.find(this);
+    if (it == g->byCollider.end()) return;
+    Entry& e = *it->second;
+    e.live = false;
+    e.destroyed = isDestroyed();
+    removeFromWorld(*g, e);
+}
+
+CollisionFlags CharacterController::Move(const Vector3& motion) {
+    flags_ = 0;
+    if (!isActiveAndEnabled() || !finite(motion)) return CollisionFlags::None;
+    Transform& tr = transform();
+    const Vector3 start = tr.position();
+    Vector3 pos = tr.TransformPoint(center);  // the capsule's centre
+    const Vector3 offset = pos - start;
+    Entry* self = nullptr;
+    if (g) {
+        syncAll(*g, false);
+        if (auto it = g->byCollider.find(this); it != g->byCollider.end() && it->second->live) self = it->second;
+    }
+    if (!self) {
+        tr.setPosition(start + motion);
+        velocity_ = Time::deltaTime() > 0 ? motion / Time::deltaTime() : Vector3{};
+        return CollisionFlags::None;
+    }
+    World& w = *g;
+    const Vector3 s = absv(tr.lossyScale());
+    const float r = std::max(radius * std::max(s.x, s.z), kMinExtent);
+    btCapsuleShape shape(r, std::max(0.0f, height * s.y - 2 * r));
+    const btQuaternion rot = bt(tr.rotation());
+    const float minGroundY = std::cos(slopeLimit * 3.14159265f / 180.0f);
+    Vector3 remaining = motion;
+    for (int iter = 0; iter < 4 && remaining.sqrMagnitude() > 1e-12f; ++iter) {
+        struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+            const btCollisionObject* self;
+            Sweep(const btVector3& a, const btVector3& b, const btCollisionObject* s)
+                : ClosestConvexResultCallback(a, b), self(s) {
+                m_collisionFilterGroup = kStaticGroup | kMovingGroup;
+                m_collisionFilterMask = kStaticGroup | kMovingGroup;
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                const Entry* e = entryOf(o);
+                return o != self && e && e->live && !e->key.trigger && !e->collider->isDestroyed();
+            }
+        };
+        const btVector3 from = bt(pos), to = bt(pos + remaining);
+        Sweep cb(from, to, self->object.get());
+        w.world.convexSweepTest(&shape, btTransform(rot, from), btTransform(rot, to), cb);
+        if (!cb.hasHit()) {
+            pos = pos + remaining;
+            break;
+        }
+        const float len = remaining.magnitude();
+        const Vector3 dir = remaining / len;
+        const float moved = std::max(0.0f, len * float(cb.m_closestHitFraction) - skinWidth);
+        pos = pos + dir * moved;
+        const Vector3 n = fromBt(cb.m_hitNormalWorld).normalized();
+        if (n.y >= minGroundY) flags_ |= std::uint8_t(CollisionFlags::Below);
+        else if (n.y <= -minGroundY) flags_ |= std::uint8_t(CollisionFlags::Above);
+        else flags_ |= std::uint8_t(CollisionFlags::Sides);
+        // Slide: what is left of the motion, without its part into the surface.
+        Vector3 left = dir * (len - moved);
+        const float into = Vector3::Dot(left, n);
+        if (into < 0) left = left - n * into;
+        remaining = left;
+    }
+    tr.setPosition(pos - offset);
+    self->object->setWorldTransform(poseOf(*this));
+    w.world.updateSingleAabb(self->object.get());
+    self->synced = tr.localToWorldMatrix();
+    velocity_ = Time::deltaTime() > 0 ? (tr.position() - start) / Time::deltaTime() : Vector3{};
+    return CollisionFlags(flags_);
+}
+
+// --- Queries ---
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    auto hits = cast(ray, maxDistance, layerMask, false);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    return cast(ray, maxDistance, layerMask, true);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask) {
+    if (!g || !finite(center) || !std::isfinite(radius) || radius < 0) return {};
+    World& w = *g;
+    syncAll(w, false);
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+    OverlapHits cb(layerMask, &probe);
+    w.world.contactTest(&probe, cb);
+    auto& out = cb.found;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::sort(out.begin(), out.end(), sceneBefore);
+    return out;
+}
+
+Vector3 Physics::gravity() { return g_gravity; }
+
+void Physics::setGravity(const Vector3& v) {
+    if (!finite(v)) return;
+    g_gravity = v;
+    if (g) {
+        g->gravity = v;
+        g->world.setGravity(bt(v));
+    }
+}
+
+}  // namespace platform
+
+// A fresh process has an empty world with the standard gravity.
+TANDREL_PROCESS_RESET(resetPhysicsWorld) {
+    platform::g.reset();
+    platform::g_gravity = {0, -9.81f, 0};
+}

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/Host.h"
+#include "platform/Scene.h"
+#include "platform/world/CharacterController.h"
+#include "platform/world/Physics.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using host::Engine;
+using platform::BoxCollider;
+using platform::CharacterController;
+using platform::Collider;
+using platform::Collision;
+using platform::GameObject;
+using platform::LayerMask;
+using platform::Physics;
+using platform::Ray;
+using platform::RaycastHit;
+using platform::Rigidbody;
+using platform::SphereCollider;
+using platform::Vector3;
+using Component = platform::Component;
+
+constexpr float kStep = 0.02f;  // one fixed step per frame
+
+// Records the contacts its object receives as "<object>.<Hook>(<other>)".
+struct ContactLog : platform::Component {
+    std::vector<std::string>* lines;
+    std::function<void(const Collider&)> onEnter;
+    explicit ContactLog(std::vector<std::string>& l) : lines(&l) {}
+    void add(const char* hook, const Collider& other) {
+        lines->push_back(gameObject().name() + "." + hook + "(" + other.gameObject().name() + ")");
+    }
+    void OnTriggerEnter(const Collider& o) override {
+        add("TriggerEnter", o);
+        if (onEnter) onEnter(o);
+    }
+    void OnTriggerStay(const Collider& o) override { add("TriggerStay", o); }
+    void OnTriggerExit(const Collider& o) override { add("TriggerExit", o); }
+    void OnCollisionEnter(const Collision& c) override { add("CollisionEnter", *c.collider); }
+    void OnCollisionExit(const Collision& c) override { add("CollisionExit", *c.collider); }
+};
+
+class PhysicsTest : public EngineTest {
+protected:
+    std::vector<std::string> lines;
+
+    template <typename C = BoxCollider>
+    C* collider(const std::string& name, Vector3 at, const char* layer = "Default") {
+        auto* o = GameObject::Create(name);
+        o->layer = LayerMask::NameToLayer(layer);
+        o->transform().setPosition(at);
+        return o->AddComponent<C>();
+    }
+    ContactLog* log(Component* c) { return c->gameObject().AddComponent<ContactLog>(lines); }
+    std::vector<std::string> take() { return std::exchange(lines, {}); }
+    ContactLog* trigger(const std::string& name, Vector3 at) {
+        auto* c = collider(name, at);
+        c->isTrigger = true;
+        return log(c);
+    }
+};
+
+TEST_F(PhysicsTest, LayerTableNamesTheLayersAndBuildsMasks) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Tile"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("AdCanvasLayer"), 9);
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1);
+    EXPECT_EQ(LayerMask::LayerToName(8), "Tile");
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    EXPECT_EQ(LayerMask::GetMask("Default", "AdCanvasLayer"), (1 << 0) | (1 << 9));
+    EXPECT_EQ(LayerMask::GetMask("Tile", "Nope"), 1 << 8);
+}
+
+TEST_F(PhysicsTest, RaycastHitsTheNearestColliderOfTheMaskAndSkipsOthers) {
+    // A column of boxes under a ray cast straight down from y = 10: a "Default"
+    // box on top, then two tiles, and a disabled tile above them all.
+    collider("Roof", {0, 6, 0});
+    collider("TileHigh", {0, 3, 0}, "Tile");
+    collider("TileLow", {0, 0, 0}, "Tile");
+    collider("Off", {0, 8, 0}, "Tile")->setEnabled(false);
+    collider("Aside", {5, 9, 0}, "Tile");
+    Engine::step(kStep);
+
+    const Ray down({0, 10, 0}, {0, -1, 0});
+    struct Case {
+        int mask;
+        float maxDistance;
+        const char* hit;  // nullptr: none
+        float distance;
+    };
+    const Case cases[] = {
+        {LayerMask::kDefaultRaycastLayers, Physics::kInfinity, "Roof", 3.5f},
+        {LayerMask::GetMask("Tile"), Physics::kInfinity, "TileHigh", 6.5f},
+        {LayerMask::GetMask("Tile"), 6.0f, nullptr, 0},  // too short
+        {LayerMask::GetMask("UI"), Physics::kInfinity, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hit ? c.hit : "(none)");
+        RaycastHit hit;
+        const bool found = Physics::Raycast(down, hit, c.maxDistance, c.mask);
+        ASSERT_EQ(found, c.hit != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->gameObject().name(), c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3);
+        EXPECT_NEAR(hit.point.y, 10 - c.distance, 1e-3);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-3);
+    }
+    const auto all = Physics::RaycastAll(down, 100, LayerMask::GetMask("Tile"));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->gameObject().name(), "TileHigh");
+    EXPECT_EQ(all[1].collider->gameObject().name(), "TileLow");
+
+    // Queries see transforms as they are now, and a deactivated object is gone.
+    GameObject::Find("TileHigh")->transform().setPosition({20, 3, 0});
+    GameObject::Find("Roof")->SetActive(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(down, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "TileLow");
+    // Bad rays find nothing.
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 10, 0}, {0, 0, 0}), hit));
+    EXPECT_FALSE(Physics::Raycast(Ray({0, NAN, 0}, {0, -1, 0}), hit));
+    EXPECT_FALSE(Physics::Raycast(down, hit, -1));
+}
+
+TEST_F(PhysicsTest, OverlapSphereListsCollidersInSceneOrder) {
+    // Created in one order, placed in another: the parent's children come after
+    // it, in child order, and two colliders of one object in the order added.
+    auto* b = collider("B", {1, 0, 0});
+    auto* a = collider("A", {0, 0, 0});
+    auto* parent = GameObject::Create("P");
+    b->gameObject().setParent(parent);
+    a->gameObject().setParent(parent);
+    auto* second = a->gameObject().AddComponent<SphereCollider>();
+    auto* root = collider<SphereCollider>("Root", {0, 1, 0});
+    collider("Far", {10, 0, 0});
+    auto* tile = collider("T", {0, -1, 0}, "Tile");
+    Engine::step(kStep);
+
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2),
+              (std::vector<Collider*>{b, a, second, root, tile}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, LayerMask::GetMask("Tile")), (std::vector<Collider*>{tile}));
+    // Touching counts; a gap does not.
+    EXPECT_EQ(Physics::OverlapSphere({0, 2.4f, 0}, 1), (std::vector<Collider*>{root}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 2.6f, 0}, 1).empty());
+    root->setEnabled(false);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 2.4f, 0}, 1).empty());
+}
+
+TEST_F(PhysicsTest, TriggersReportEnterStayAndExitInOrderAcrossSteps) {
+    auto* gate = collider("Gate", {0, 0, 5});
+    gate->isTrigger = true;
+    log(gate);
+    auto* runner = collider<SphereCollider>("Runner", {0, 0, 0});
+    runner->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    log(runner);
+    auto* still = collider("Still", {0, 0, 5});  // static beside a static trigger: nothing
+    log(still);
+    Engine::step(kStep);
+    EXPECT_TRUE(take().empty());
+
+    auto& t = runner->transform();
+    t.setPosition({0, 0, 4.2f});
+    Engine::step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Gate.TriggerEnter(Runner)", "Runner.TriggerEnter(Gate)"}));
+    t.setPosition({0, 0, 5});
+    Engine::step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Gate.TriggerStay(Runner)", "Runner.TriggerStay(Gate)"}));
+    t.setPosition({0, 0, 7});
+    Engine::step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Gate.TriggerExit(Runner)", "Runner.TriggerExit(Gate)"}));
+    Engine::step(kStep);
+    EXPECT_TRUE(take().empty());
+
+    // Disabling one side ends the pair: only the other side hears the exit;
+    // enabled again, it enters anew.
+    t.setPosition({0, 0, 5});
+    Engine::step(kStep);
+    take();
+    gate->setEnabled(false);
+    Engine::step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Runner.TriggerExit(Gate)"}));
+    gate->setEnabled(true);
+    Engine::step(kStep);
+    // Back in the world it counts as younger than the runner: the runner hears first.
+    EXPECT_EQ(take(), (std::vector<std::string>{"Runner.TriggerEnter(Gate)", "Gate.TriggerEnter(Runner)"}));
+    // A destroyed side ends its pairs silently.
+    GameObject::Destroy(&gate->gameObject());
+    Engine::step(kStep);
+    Engine::step(kStep);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(PhysicsTest, AContactCallbackThatDestroysObjectsLeavesTheRestOfTheWalkIntact) {
+    // One mover enters three triggers at once; the first trigger's callback
+    // destroys the second trigger and the mover's partner list is walked on.
+    auto* mover = collider<SphereCollider>("Mover", {0, 0, 0});
+    mover->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    log(mover);
+    Engine::step(kStep);
+    ContactLog* first = trigger("First", {0, 0, 0});
+    ContactLog* second = trigger("Second", {0, 0, 0});
+    trigger("Third", {0, 0, 0});
+    first->onEnter = [&](const Collider&) { GameObject::Destroy(&second->gameObject()); };
+    Engine::step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Mover.TriggerEnter(First)", "First.TriggerEnter(Mover)",
+                                                "Mover.TriggerEnter(Second)", "Mover.TriggerEnter(Third)",
+                                                "Third.TriggerEnter(Mover)"}));
+    // Destroying the mover from a callback stops what it would still receive;
+    // its partners still hear of it.
+    first->onEnter = [&](const Collider& other) { GameObject::Destroy(&other.gameObject()); };
+    mover->transform().setPosition({0, 0, 10});
+    Engine::step(kStep);
+    take();
+    mover->transform().setPosition({0, 0, 0});
+    Engine::step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Mover.TriggerEnter(First)", "First.TriggerEnter(Mover)",
+                                                "Third.TriggerEnter(Mover)"}));
+    Engine::step(kStep);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(PhysicsTest, ABodyFallsUnderGravityInFixedStepsAndLandsWithACollision) {
+    auto* ball = collider<SphereCollider>("Ball", {0, 20, 0});
+    auto* rb = ball->gameObject().AddComponent<Rigidbody>();
+    log(ball);
+    auto* ground = collider("Ground", {0, -0.5f, 0});
+    ground->gameObject().transform().setLocalScale({50, 1, 50});
+    log(ground);
+    Engine::runFrames(51, kStep);  // the first frame creates; 50 steps follow
+    // Semi-implicit steps: v = -g n dt, y drops by g dt^2 n (n + 1) / 2.
+    EXPECT_NEAR(rb->velocity.y, -9.81f, 1e-3);
+    EXPECT_NEAR(ball->transform().position().y, 20 - 9.81f * kStep * kStep * 1275, 1e-3);
+    EXPECT_TRUE(take().empty());
+
+    Engine::runFrames(150, kStep);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(rb->velocity.y, 0, 0.1f);
+    const auto got = take();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0], "Ball.CollisionEnter(Ground)");
+    EXPECT_EQ(got[1], "Ground.CollisionEnter(Ball)");
+}
+
+TEST_F(PhysicsTest, ImpulsesForcesAndTheKinematicSwitch) {
+    auto* box = collider("Box", {0, 0, 0});
+    auto* rb = box->gameObject().AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->mass = 2;
+    Engine::step(kStep);
+
+    struct Case {
+        const char* name;
+        platform::ForceMode mode;
+        Vector3 force;
+        float velocityAfterStep;  // x
+    };
+    const Case cases[] = {
+        {"impulse", platform::ForceMode::Impulse, {4, 0, 0}, 2},
+        {"velocity change", platform::ForceMode::VelocityChange, {4, 0, 0}, 4},
+        {"force for one step", platform::ForceMode::Force, {100, 0, 0}, 100 / 2.0f * kStep},
+        {"acceleration for one step", platform::ForceMode::Acceleration, {100, 0, 0}, 100 * kStep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rb->velocity = {};
+        rb->AddForce(c.force, c.mode);
+        Engine::step(kStep);
+        EXPECT_NEAR(rb->velocity.x, c.velocityAfterStep, 1e-4);
+        Engine::step(kStep);  // forces last one step
+        EXPECT_NEAR(rb->velocity.x, c.velocityAfterStep, 1e-4);
+    }
+    // The body moves by its velocity; a kinematic one ignores forces and
+    // follows its transform.
+    rb->velocity = {1, 0, 0};
+    const float x0 = box->transform().position().x;
+    Engine::runFrames(10, kStep);
+    EXPECT_NEAR(box->transform().position().x - x0, 10 * kStep, 1e-3);
+    rb->isKinematic = true;
+    rb->AddForce({100, 0, 0}, platform::ForceMode::Impulse);
+    box->transform().setPosition({3, 3, 3});
+    Engine::runFrames(5, kStep);
+    EXPECT_EQ(box->transform().position(), (Vector3{3, 3, 3}));
+    // Switched back, a dynamic body starts from its present pose.
+    rb->isKinematic = false;
+    rb->velocity = {};
+    rb->AddForce({0, 2, 0}, platform::ForceMode::Impulse);
+    Engine::step(kStep);
+    EXPECT_NEAR(box->transform().position().y, 3 + 1 * kStep, 1e-4);
+}
+
+TEST_F(PhysicsTest, ACharacterControllerSlidesAlongWallsAndStandsOnGround) {
+    auto* ground = collider("Ground", {0, -0.5f, 0});
+    ground->transform().setLocalScale({50, 1, 50});
+    auto* wall = collider("Wall", {0, 1, 3});
+    wall->transform().setLocalScale({50, 2, 1});
+    auto* trigger = collider("Zone", {-3, 1, 2});
+    trigger->isTrigger = true;
+    log(trigger);
+    auto* o = GameObject::Create("Hero");
+    o->transform().setPosition({0, 2, 0});
+    auto* cc = o->AddComponent<CharacterController>();
+    Engine::step(kStep);
+
+    // Into the wall at a slant: stopped in z short of it, sliding on in x.
+    auto flags = cc->Move({1, 0, 5});
+    EXPECT_EQ(flags, platform::CollisionFlags::Sides);
+    EXPECT_NEAR(o->transform().position().z, 2.5f - 0.5f - cc->skinWidth, 0.02f);
+    EXPECT_NEAR(o->transform().position().x, 1, 0.05f);
+    EXPECT_FALSE(cc->isGrounded());
+    // Down onto the ground.
+    cc->Move({0, -3, 0});
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(o->transform().position().y, 1 + cc->skinWidth, 0.02f);
+    // Triggers let it through, and hear it.
+    cc->Move({-4, 0, 0});
+    EXPECT_NEAR(o->transform().position().x, -3, 0.05f);
+    Engine::step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"Zone.TriggerEnter(Hero)"}));
+    // Disabled, it does nothing.
+    cc->setEnabled(false);
+    const Vector3 before = o->transform().position();
+    cc->Move({5, 0, 0});
+    EXPECT_EQ(o->transform().position(), before);
+}
+
+}  // namespace
