@@ -58,6 +58,30 @@ TEST_F(AudioSourceTest, APlayedClipEndsAfterItsLengthAndIsRecorded) {
     EXPECT_EQ(r.end, End::Finished);
 }
 
+TEST_F(AudioSourceTest, ASoundStartedDuringAFrameCountsFromTheNextFrame) {
+    testsupport::Journal journal;
+    auto* player = obj->AddComponent<testsupport::Probe>(journal, "player");
+    src->clip = half;
+    bool played = false;
+    player->on["Update"] = [&](testsupport::Probe&) {
+        if (played) return;
+        played = true;
+        src->Play();
+        src->PlayOneShot(quarter);
+    };
+    host::Engine::step();  // plays in its update
+    ASSERT_TRUE(played);
+    EXPECT_FLOAT_EQ(src->time(), 0);
+    host::Engine::runFrames(14);
+    EXPECT_EQ(src->oneShotCount(), 1);
+    host::Engine::step();
+    EXPECT_EQ(src->oneShotCount(), 0);
+    host::Engine::runFrames(14);
+    EXPECT_TRUE(src->isPlaying());
+    host::Engine::step();
+    EXPECT_FALSE(src->isPlaying());
+}
+
 TEST_F(AudioSourceTest, ALoopingClipPlaysOnUntilStoppedAndAReplayCutsTheFirst) {
     src->clip = half;
     src->loop = true;

@@ -85,6 +85,8 @@ TEST_F(ParticleSystemTest, StopClearAndPlayOnOneSystemOrWithItsChildren) {
     fx->Clear(false);
     EXPECT_FALSE(fx->IsAlive());
     EXPECT_TRUE(sparks->IsAlive());
+    fx->Clear();
+    EXPECT_FALSE(sparks->IsAlive());
 
     fx->Play();  // from its start
     EXPECT_FLOAT_EQ(fx->time(), 0);
