@@ -11,7 +11,6 @@
 // `main.playOnAwake` is set.
 #include <cstdint>
 
-#include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/RecordLog.h"
 
@@ -27,7 +26,6 @@ public:
         float duration = 5;       // seconds of one emission cycle
         bool loop = true;
         float startLifetime = 5;  // seconds a particle lives
-        Color startColor;
         bool playOnAwake = true;
         bool useUnscaledTime = false;
     };
@@ -53,7 +51,6 @@ public:
         double startedAt = 0;  // on the system's clock
         double endedAt = -1;
         End end = End::Playing;
-        Color startColor;
     };
     // The newest plays, oldest first.
     const RecordLog<Record>& records() const { return records_; }

@@ -62,7 +62,8 @@ platform::Routine AudioManager::IEDeplayPlayOneShot(std::shared_ptr<AudioClip> a
     if (AudioSource* s = soundSource.get())
         s->PlayOneShot(audioClip, volume);
     else
-        platform::Debug::LogWarning(fmt::format("AudioManager: no sound source to play '{}' on", audioClip->name));
+        platform::Debug::LogWarning(
+            fmt::format("AudioManager: no sound source to play '{}' on", audioClip ? audioClip->name : ""));
 }
 
 void AudioManager::PauseAudio() { platform::AudioListener::setPause(true); }

@@ -91,7 +91,6 @@ void ParticleSystem::playSelf() {
     startFrame_ = Time::frameCount();
     Record r;
     r.startedAt = now();
-    r.startColor = main.startColor;
     record_ = records_.add(r);
     enlist();
 }
