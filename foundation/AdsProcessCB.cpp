@@ -1,12 +1,16 @@
 #include "foundation/AdsProcessCB.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
-#include "foundation/SdkUtil.h"
+#include "platform/DropLog.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
+#include "platform/Time.h"
 
 namespace davazi::sdk {
 
@@ -23,23 +27,73 @@ std::int64_t delayMillis(float tdl) {
     return static_cast<std::int64_t>(ms);
 }
 
+bool isDue(const AdsCBPro& e, std::int64_t now) { return e.timeDelay == 0 || now - e.tAddCb >= e.timeDelay; }
+
+// The queue's length, kept beside it so that an empty drain reads no lock.
+std::atomic<std::size_t> gQueued{0};
+// Written under queueLock.
+std::uint64_t gNextOrder = 0;
+platform::DropLog gDrops("AdsProcessCB", AdsProcessCB::kMaxQueued);
+// The batch's storage between drains (main thread only), so a drain allocates nothing.
+std::vector<AdsCBPro> gSpare;
+
 }  // namespace
 
 AdsCBPro::AdsCBPro(std::function<void()> callback, float tdl)
-    : cb(std::move(callback)), timeDelay(delayMillis(tdl)), tAddCb(SdkUtil::CurrentTimeMilis()) {}
+    : cb(std::move(callback)), timeDelay(delayMillis(tdl)), tAddCb(platform::Time::monotonicMillis()) {}
 
 std::mutex AdsProcessCB::queueLock;
-std::deque<AdsCBPro> AdsProcessCB::_executionQueue;
+std::vector<AdsCBPro> AdsProcessCB::_executionQueue;
 std::atomic<AdsProcessCB*> AdsProcessCB::_instance{nullptr};
 
 struct AdsProcessCBState {
     static void reset() {
-        std::deque<AdsCBPro> dropped;
+        std::vector<AdsCBPro> dropped;
         {
             std::lock_guard<std::mutex> lk(AdsProcessCB::queueLock);
             dropped.swap(AdsProcessCB::_executionQueue);
+            gQueued.store(0, std::memory_order_release);
+            gNextOrder = 0;
         }
+        gSpare = {};
+        gDrops.reset();
         AdsProcessCB::_instance.store(nullptr, std::memory_order_release);
+    }
+
+    // Moves the due entries at and after `examined` into `batch` (in order) and
+    // keeps the others in place; returns how many entries stay, all of them not due.
+    static std::size_t takeDue(std::size_t examined, std::int64_t now, std::vector<AdsCBPro>& batch) {
+        auto& q = AdsProcessCB::_executionQueue;
+        if (examined == 0 && std::all_of(q.begin(), q.end(), [&](const AdsCBPro& e) { return isDue(e, now); })) {
+            batch.swap(q);  // the usual case: everything is due
+        } else {
+            std::size_t kept = examined;
+            for (std::size_t i = examined; i < q.size(); ++i) {
+                if (isDue(q[i], now))
+                    batch.push_back(std::move(q[i]));
+                else if (kept++ != i)
+                    q[kept - 1] = std::move(q[i]);
+            }
+            q.erase(q.begin() + std::ptrdiff_t(kept), q.end());
+        }
+        gQueued.store(q.size(), std::memory_order_release);
+        return q.size();
+    }
+
+    // After a failing callback: the entries of the batch that did not run go back
+    // to their places among those still queued.
+    static void putBack(std::vector<AdsCBPro>& batch, std::size_t from) {
+        if (from >= batch.size()) return;
+        std::lock_guard<std::mutex> lk(AdsProcessCB::queueLock);
+        auto& q = AdsProcessCB::_executionQueue;
+        std::vector<AdsCBPro> merged;
+        merged.reserve(q.size() + batch.size() - from);
+        std::merge(std::make_move_iterator(q.begin()), std::make_move_iterator(q.end()),
+                   std::make_move_iterator(batch.begin() + std::ptrdiff_t(from)),
+                   std::make_move_iterator(batch.end()), std::back_inserter(merged),
+                   [](const AdsCBPro& a, const AdsCBPro& b) { return a.order < b.order; });
+        q.swap(merged);
+        gQueued.store(q.size(), std::memory_order_release);
     }
 };
 
@@ -69,8 +123,17 @@ void AdsProcessCB::Enqueue(std::function<void()> action) { Enqueue(std::move(act
 
 void AdsProcessCB::Enqueue(std::function<void()> action, float time) {
     AdsCBPro entry(std::move(action), time);
-    std::lock_guard<std::mutex> lk(queueLock);
-    _executionQueue.push_back(std::move(entry));
+    {
+        std::lock_guard<std::mutex> lk(queueLock);
+        if (_executionQueue.size() < kMaxQueued) {
+            entry.order = ++gNextOrder;
+            _executionQueue.push_back(std::move(entry));
+            gQueued.store(_executionQueue.size(), std::memory_order_release);
+            return;
+        }
+    }
+    // Full: the entry (and what its callback holds) goes, off the lock.
+    gDrops.dropped();
 }
 
 void AdsProcessCB::EnqueueFromAnyThread(std::function<void()> cb, float delaySeconds) noexcept {
@@ -98,29 +161,40 @@ std::size_t AdsProcessCB::pendingCount() {
     return _executionQueue.size();
 }
 
+std::uint64_t AdsProcessCB::droppedCount() { return gDrops.total(); }
+
 void AdsProcessCB::drain() {
-    {
-        std::lock_guard<std::mutex> lk(queueLock);
-        if (_executionQueue.empty()) return;
-    }
-    tcurr = SdkUtil::CurrentTimeMilis();
-    std::size_t pos = 0;
+    gDrops.flush();
+    if (gQueued.load(std::memory_order_acquire) == 0) return;
+    tcurr = platform::Time::monotonicMillis();
+    std::vector<AdsCBPro> batch = std::move(gSpare);
+    batch.clear();
+    // Entries at the front of the queue that this drain found not due: with one
+    // clock value for the whole drain they stay not due, so each pass examines
+    // only what was appended since.
+    std::size_t examined = 0;
     for (;;) {
-        std::function<void()> cb;
         {
             std::lock_guard<std::mutex> lk(queueLock);
-            if (pos >= _executionQueue.size()) break;
-            AdsCBPro& entry = _executionQueue[pos];
-            if (entry.timeDelay != 0 && tcurr - entry.tAddCb < entry.timeDelay) {
-                ++pos;  // not due yet: stays in place
-                continue;
-            }
-            cb = std::move(entry.cb);
-            _executionQueue.erase(_executionQueue.begin() + std::ptrdiff_t(pos));
+            if (examined >= _executionQueue.size()) break;
+            examined = AdsProcessCBState::takeDue(examined, tcurr, batch);
         }
-        // The lock is free while the callback runs, so it may queue more work.
-        if (cb) cb();
+        // The lock is free while the callbacks run, so they may queue more work.
+        std::size_t i = 0;
+        try {
+            for (; i < batch.size(); ++i) {
+                std::function<void()> cb = std::move(batch[i].cb);  // removed before it runs
+                if (cb) cb();
+            }
+        } catch (...) {
+            AdsProcessCBState::putBack(batch, i + 1);
+            batch.clear();
+            gSpare = std::move(batch);
+            throw;
+        }
+        batch.clear();
     }
+    gSpare = std::move(batch);
 }
 
 void AdsProcessCB::Awake() {

@@ -75,7 +75,8 @@ public:
     static void removeFrameStep(int id);
 };
 
-// The time source, for tests that need to move the wall clock on its own.
+// The time source, for tests that need to move the wall clock on its own, as a
+// user setting the device's clock does: the monotonic clock stays where it is.
 struct Clock {
     static void setUtcMillis(std::int64_t ms);
     static void advanceWallClock(std::int64_t ms);

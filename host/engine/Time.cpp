@@ -32,6 +32,9 @@ std::atomic<float> g_unscaledDelta{0};
 std::atomic<float> g_timeScale{1};
 std::atomic<std::int64_t> g_frame{0};
 double g_tickCarry = 0;  // main thread only
+// The monotonic clock, in 100-ns ticks since the app started: moved by the same
+// steps as the wall clock, but never set.
+std::atomic<std::int64_t> g_monoTicks{0};
 
 std::int64_t clampTicks(std::int64_t t) { return std::clamp<std::int64_t>(t, 0, kMaxTicks); }
 
@@ -51,6 +54,11 @@ void addWallSeconds(double seconds) {
     const double room = double(kMaxTicks - now);
     const std::int64_t add = whole >= room ? (kMaxTicks - now) : std::int64_t(whole);
     g_utcTicks.store(clampTicks(now + add));
+    // The monotonic clock takes the whole step, even where the wall clock stops at
+    // its end of range; it cannot reach its own end in any real run.
+    const std::int64_t mono = g_monoTicks.load();
+    const double monoRoom = double(std::numeric_limits<std::int64_t>::max() - mono);
+    g_monoTicks.store(whole >= monoRoom ? std::numeric_limits<std::int64_t>::max() : mono + std::int64_t(whole));
 }
 
 }  // namespace
@@ -59,6 +67,7 @@ namespace platform {
 
 std::int64_t Time::utcTicks() { return g_utcTicks.load(); }
 std::int64_t Time::utcMillis() { return floorDiv(g_utcTicks.load() - kUnixEpochTicks, kTicksPerMs); }
+std::int64_t Time::monotonicMillis() { return g_monoTicks.load() / kTicksPerMs; }
 std::int32_t Time::utcOffsetMinutes() { return g_offsetMinutes.load(); }
 std::int64_t Time::localMillis() { return utcMillis() + std::int64_t(utcOffsetMinutes()) * 60000; }
 std::int64_t Time::localTicks() {
@@ -111,6 +120,7 @@ namespace engine {
 void clockReset(std::int64_t utcMillis, std::int32_t offsetMinutes) {
     Clock::setUtcMillis(utcMillis);
     Clock::setUtcOffsetMinutes(offsetMinutes);
+    g_monoTicks.store(0);
     g_time.store(0);
     g_unscaledTime.store(0);
     g_delta.store(0);
