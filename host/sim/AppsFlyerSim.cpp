@@ -32,7 +32,7 @@ struct State {
     std::optional<std::string> adRevenueError;
 
     // Record.
-    std::vector<std::string> setupCalls;
+    Recent<std::string> setupCalls;
     std::string hostPrefix;
     std::string hostName;
     std::string devKey;
@@ -41,11 +41,11 @@ struct State {
     bool debug = false;
     bool adRevenueDebug = false;
     int starts = 0;
-    std::vector<AppsFlyerInAppEvent> events;
-    std::vector<AdRevenueReport> adRevenue;
-    std::vector<CrossPromoRecord> impressions;
-    std::vector<CrossPromoRecord> storeOpenings;
-    std::vector<std::string> serviceLog;
+    Recent<AppsFlyerInAppEvent> events;
+    Recent<AdRevenueReport> adRevenue;
+    Recent<CrossPromoRecord> impressions;
+    Recent<CrossPromoRecord> storeOpenings;
+    Recent<std::string> serviceLog;
 };
 
 std::mutex gMutex;
@@ -140,6 +140,16 @@ TANDREL_AF_GETTER(std::vector<CrossPromoRecord>, crossPromoImpressions, impressi
 TANDREL_AF_GETTER(std::vector<CrossPromoRecord>, storeOpenings, storeOpenings)
 TANDREL_AF_GETTER(std::vector<std::string>, serviceLog, serviceLog)
 #undef TANDREL_AF_GETTER
+
+std::uint64_t AppsFlyer::eventCount() {
+    std::lock_guard<std::mutex> g(gMutex);
+    return state().events.total();
+}
+
+std::uint64_t AppsFlyer::adRevenueReportCount() {
+    std::lock_guard<std::mutex> g(gMutex);
+    return state().adRevenue.total();
+}
 
 TANDREL_PROCESS_RESET(resetAppsFlyerSim) {
     std::lock_guard<std::mutex> g(gMutex);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/Recent.h"
 #include "platform/AppsFlyer.h"
 
 namespace host::sim {
@@ -62,7 +63,11 @@ struct AppsFlyer {
     static bool adRevenueDebug();
     static int starts();
 
+    // The records below keep the latest host::sim::kRecordLimit items, oldest
+    // first; the counts take in every one since the reset.
     static std::vector<AppsFlyerInAppEvent> events();
+    static std::uint64_t eventCount();
+    static std::uint64_t adRevenueReportCount();
     static std::vector<AdRevenueReport> adRevenueReports();
     static std::vector<CrossPromoRecord> crossPromoImpressions();
     static std::vector<CrossPromoRecord> storeOpenings();
