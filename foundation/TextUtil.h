@@ -71,4 +71,14 @@ inline std::string replaceAll(std::string s, std::string_view from, std::string_
     return s;
 }
 
+// Length of a UTF-8 text as the engine's strings count it: UTF-16 code units,
+// so a character outside the basic plane (a 4-byte sequence) counts 2 and any
+// other character 1.
+inline std::size_t utf16Length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) n += (c >= 0xF0) ? 2 : 1;  // continuation bytes add nothing
+    return n;
+}
+
 }  // namespace davazi::sdk::text

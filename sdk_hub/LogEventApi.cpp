@@ -57,13 +57,6 @@ std::string escapeQuery(const std::string& s) {
     return out;
 }
 
-std::size_t textLength(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) n += (c >= 0xF0) ? 2 : 1;
-    return n;
-}
-
 davazi::sdk::GameHelper* helper() {
     auto* g = davazi::sdk::GameHelper::Instance;
     return (g && !g->isDestroyed()) ? g : nullptr;
@@ -194,9 +187,11 @@ std::vector<ObjectLog> LogEventApi::parseLogText(const std::string& text, std::i
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ObjectLog r;
         if (!r.fromData(line)) continue;
-        // 128-bit difference: stored ids may be any 64-bit value.
-        const __int128 age = __int128(now) - __int128(r.logId);
-        if (r.tryCount > kMaxTries && age > kMaxAgeMs) continue;
+        // Stored ids may be any 64-bit value: a difference beyond the 64-bit range
+        // is older (or newer) than any age.
+        std::int64_t age = 0;
+        const bool tooOld = __builtin_sub_overflow(now, r.logId, &age) ? now > r.logId : age > kMaxAgeMs;
+        if (r.tryCount > kMaxTries && tooOld) continue;
         out.push_back(std::move(r));
     }
     if (out.size() > kMaxQueue) {
@@ -278,7 +273,7 @@ std::string LogEventApi::getbaseParam(MyEventLog eventlog) const {
     if (auto* g = helper()) {
         const std::string& ads = g->AdsIdentify;
         // A zeroed advertising id (tracking limited) says nothing about the device.
-        const bool usableAds = textLength(ads) > 2 && ads.rfind("0000000", 0) != 0;
+        const bool usableAds = davazi::sdk::text::utf16Length(ads) > 2 && ads.rfind("0000000", 0) != 0;
         id = usableAds ? ads : g->deviceid;
         country = g->countryCode;
     }

@@ -16,7 +16,8 @@ inline constexpr std::size_t kRecordLimit = 4096;
 template <typename T>
 class Recent {
 public:
-    explicit Recent(std::size_t limit = kRecordLimit) : limit_(limit == 0 ? 1 : limit) {}
+    Recent() = default;
+    explicit Recent(std::size_t limit) : limit_(limit == 0 ? 1 : limit) {}
 
     template <typename... A>
     void emplace_back(A&&... args) {
@@ -40,7 +41,7 @@ public:
     operator std::vector<T>() const { return std::vector<T>(items_.begin(), items_.end()); }
 
 private:
-    std::size_t limit_;
+    std::size_t limit_ = kRecordLimit;
     std::deque<T> items_;
     std::uint64_t total_ = 0;
 };
