@@ -279,22 +279,14 @@ void ApiManager::saveCache(const std::string& url, const std::string& dataurl) {
 // ---- Helpers ----
 
 std::string ApiManager::escapeFormText(const std::string& text) {
-    static constexpr std::string_view kEscaped = "@&;:<>=?'/\\!#%+$,{}|^[]\"`";
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (unsigned char c : text) {
-        if (c == ' ') {
-            out += "%20";
-        } else if (c < 0x20 || c > 0x7E || kEscaped.find(char(c)) != std::string_view::npos) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
+    // A space and the bytes outside printable ASCII or in this set become "%xx".
+    static constexpr platform::Web::PercentRule kRule{
+        [](unsigned char c) {
+            constexpr std::string_view kEscaped = "@&;:<>=?'/\\!#%+$,{}|^[]\"`";
+            return c > 0x20 && c <= 0x7E && kEscaped.find(char(c)) == std::string_view::npos;
+        },
+        false, true};
+    return platform::Web::percentEncode(text, kRule);
 }
 
 namespace {

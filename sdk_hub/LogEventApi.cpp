@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
+#include "platform/Web.h"
 #include "sdk_hub/ApiManager.h"
 #include "sdk_hub/AppConfig.h"
 
@@ -41,20 +42,10 @@ std::string dumpBody(const Json& j) { return j.dump(-1, ' ', false, Json::error_
 // Query values: unreserved characters (letters, digits, "-._~") stay, every
 // other byte becomes "%XX".
 std::string escapeQuery(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    static constexpr platform::Web::PercentRule kQueryRule{[](unsigned char c) {
+        return platform::Web::isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    }};
+    return platform::Web::percentEncode(s, kQueryRule);
 }
 
 davazi::sdk::GameHelper* helper() {
