@@ -1,7 +1,7 @@
 #pragma once
 // The main-thread callback queue. Any thread hands it a callback, optionally with
 // a delay in seconds; the live component on the "MainThreadExecutor" object runs
-// it on the main thread at a later frame. The queue and its lock are one per
+// it on the main thread at a later frame. The queue is one per
 // process and outlive any component: entries left when a component is destroyed
 // are drained by the next live one.
 //
@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "platform/Scene.h"
@@ -67,7 +66,7 @@ public:
     static std::uint64_t droppedCount();
 
     // Runs every due entry in queue order (main thread), entries appended
-    // meanwhile included. Due entries are taken out in batches, one lock each.
+    // meanwhile included. Due entries are taken out in batches.
     // An exception from a callback leaves here; the entries after it stay queued,
     // in their places, for the next drain.
     void drain();
@@ -83,8 +82,10 @@ private:
     friend struct AdsProcessCBState;
     static AdsProcessCB* liveInstance() noexcept;
 
-    static std::mutex queueLock;  // guards _executionQueue
-    static std::vector<AdsCBPro> _executionQueue;  // in the order of appending
+    // Entries the drain has taken in and found not due, in the order of
+    // appending (main thread only). Other threads append to a lock-free intake
+    // in front of it; see AdsProcessCB.cpp.
+    static std::vector<AdsCBPro> _executionQueue;
     // Written on the main thread only: at creation and when the component is destroyed.
     static std::atomic<AdsProcessCB*> _instance;
 };
