@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/Executor.h"
 #include "host/Host.h"
 #include "platform/Camera.h"
 #include "platform/MainThreadDispatcher.h"
@@ -136,6 +137,18 @@ void BM_EngineSceneQueries(benchmark::State& state) {
     host::Engine::shutdown();
 }
 BENCHMARK(BM_EngineSceneQueries)->Unit(benchmark::kMicrosecond);
+// The same frame while the foreign-thread executor holds work due much later,
+// as the stand-ins' timers do in the app: nothing due, so nothing to wake.
+void BM_EngineIdleFrameWithForeignWorkPending(benchmark::State& state) {
+    host::Engine::reset();
+    buildScene();
+    host::Executor::post(0, [] {});
+    host::Executor::post(std::int64_t(1) << 40, [] {});
+    host::Engine::runFrames(2);
+    for (auto _ : state) host::Engine::step();
+    host::Engine::shutdown();
+}
+BENCHMARK(BM_EngineIdleFrameWithForeignWorkPending);
 
 // Posting `range` actions, then the drain that runs them.
 void BM_DispatcherPostAndDrain(benchmark::State& state) {

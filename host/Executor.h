@@ -23,6 +23,9 @@ struct Executor {
     static void join();
     // Tasks posted and not yet started.
     static std::size_t pending();
+    // Times the worker was woken to run released work (a frame with nothing due
+    // wakes it not at all).
+    static std::uint64_t wakeups();
 };
 
 }  // namespace host

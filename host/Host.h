@@ -2,6 +2,7 @@
 // The desktop port of the platform layer: the frame loop on a controllable
 // clock, and the settings that stand for the device. Tests and the app drive
 // the whole system through this header.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,11 +79,20 @@ public:
     static void removeFrameStep(int id);
 };
 
-// The time source, for tests that need to move the wall clock on its own.
+// The time source, for tests that need to move the wall clock on its own, as a
+// user setting the device's clock does: the monotonic clock stays where it is.
 struct Clock {
     static void setUtcMillis(std::int64_t ms);
     static void advanceWallClock(std::int64_t ms);
     static void setUtcOffsetMinutes(std::int32_t minutes);
+};
+
+// The inbox of messages sent to scene objects from other threads (the Java
+// side's answers): it holds at most kMaxMessages; more are dropped and logged.
+struct Inbox {
+    static constexpr std::size_t kMaxMessages = 10000;
+    // Messages dropped since the last reset.
+    static std::uint64_t dropped();
 };
 
 // What the headless screen shows when it is read: every pixel this colour.

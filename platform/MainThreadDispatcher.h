@@ -3,6 +3,8 @@
 // Any thread may post; the frame loop drains it once per frame (after late
 // updates and end-of-frame waits), in order. Work posted during a drain runs at
 // the next frame. An exception in an action is logged and the drain goes on.
+// It holds at most kMaxQueued actions: more are dropped, with a few log lines.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -14,6 +16,7 @@ namespace platform {
 class MainThreadDispatcher : public Component {
 public:
     static constexpr const char* kObjectName = "MainThreadDispatcher";
+    static constexpr std::size_t kMaxQueued = 10000;
 
     // The live instance; throws std::runtime_error when the scene has none.
     static MainThreadDispatcher& Instance();
@@ -26,6 +29,8 @@ public:
     // Runs what was queued before the call (called by the frame loop).
     void drain();
     std::size_t pending() const;
+    // Actions refused because the queue was full (since the process started).
+    static std::uint64_t dropped();
 
     void Awake() override;
     void OnDestroy() override;

@@ -14,6 +14,11 @@ struct Time {
     static std::int32_t utcOffsetMinutes();
     static std::int64_t localMillis();
     static std::int64_t localTicks();
+    // Milliseconds since the app started on a clock that never goes back: it
+    // counts frames and the time spent in the background, and ignores the user
+    // setting the wall clock (like Android's elapsed real time). Measure waits
+    // with it; date with the wall clock.
+    static std::int64_t monotonicMillis();
 
     // Game time in seconds since the app started: scaled (stands still at time scale 0)
     // and unscaled, with the step of the current frame.

@@ -18,21 +18,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 // application/x-www-form-urlencoded: letters, digits and "-._*" stay, a space
 // becomes "+", everything else "%XX".
-void appendFormEncoded(std::string& out, std::string_view s) {
-    static const char* hex = "0123456789ABCDEF";
-    for (unsigned char c : s) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '*') {
-            out += char(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-}
+constexpr Web::PercentRule kFormRule{
+    [](unsigned char c) { return Web::isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '*'; }, true};
 }  // namespace
 
 std::optional<std::string> WebRequestHandle::header(std::string_view name) const {
@@ -65,6 +52,21 @@ void WebRequestHandle::complete(WebResponse r) {
     done_ = true;
 }
 
+void Web::appendPercentEncoded(std::string& out, std::string_view s, const PercentRule& rule) {
+    const char* hex = rule.lowerHex ? "0123456789abcdef" : "0123456789ABCDEF";
+    for (unsigned char c : s) {
+        if (rule.keep && rule.keep(c)) {
+            out += char(c);
+        } else if (c == ' ' && rule.spaceAsPlus) {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+}
+
 std::string Web::urlEncodeForm(const std::vector<WebFormField>& fields) {
     std::string out;
     bool first = true;
@@ -72,9 +74,9 @@ std::string Web::urlEncodeForm(const std::vector<WebFormField>& fields) {
         if (f.isFile) continue;
         if (!first) out += '&';
         first = false;
-        appendFormEncoded(out, f.name);
+        Web::appendPercentEncoded(out, f.name, kFormRule);
         out += '=';
-        appendFormEncoded(out, f.value);
+        Web::appendPercentEncoded(out, f.value, kFormRule);
     }
     return out;
 }

@@ -120,6 +120,26 @@ struct Web {
     }
     // Helpers shared by the form encoders.
     static std::string urlEncodeForm(const std::vector<WebFormField>& fields);
+
+    // Percent-encoding, the one encoder of every URL and form text: each byte
+    // that `keep` accepts stays, a space becomes "+" when `spaceAsPlus`, every
+    // other byte becomes "%XX" (hex digits upper-case unless `lowerHex`).
+    struct PercentRule {
+        bool (*keep)(unsigned char c) = nullptr;
+        bool spaceAsPlus = false;
+        bool lowerHex = false;
+    };
+    static void appendPercentEncoded(std::string& out, std::string_view s, const PercentRule& rule);
+    static std::string percentEncode(std::string_view s, const PercentRule& rule) {
+        std::string out;
+        out.reserve(s.size());
+        appendPercentEncoded(out, s, rule);
+        return out;
+    }
+    // Letters and digits, which every rule keeps.
+    static bool isAsciiAlnum(unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
 };
 
 }  // namespace platform

@@ -37,16 +37,6 @@ ApiManager& standIn() {
     return *s;
 }
 
-// Length as the engine's strings count it (UTF-16 code units).
-std::size_t textLength(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) == 0x80) continue;
-        n += (c >= 0xF0) ? 2 : 1;
-    }
-    return n;
-}
-
 // Ends the request when the routine that waits for it is dropped (its manager
 // was destroyed), so no transfer outlives its owner.
 struct AbortOnExit {
@@ -217,7 +207,7 @@ platform::Routine ApiManager::requestRoutine(platform::WebRequest request, std::
     std::string cached;
     if (isgetCache && platform::Application::internetReachability() != platform::NetworkReachability::NotReachable)
         cached = getCache(url);
-    if (textLength(cached) > 5) {
+    if (davazi::sdk::text::utf16Length(cached) > 5) {
         co_await platform::WaitForSeconds{0.2f};
         if (result) result(true, cached);
     } else {
@@ -275,7 +265,7 @@ std::string ApiManager::getCache(const std::string& url) {
 }
 
 void ApiManager::saveCache(const std::string& url, const std::string& dataurl) {
-    if (textLength(url) <= 5 || textLength(dataurl) <= 5) return;
+    if (davazi::sdk::text::utf16Length(url) <= 5 || davazi::sdk::text::utf16Length(dataurl) <= 5) return;
     try {
         const std::string path = cachePath(url);
         if (path.empty()) return;
@@ -289,22 +279,14 @@ void ApiManager::saveCache(const std::string& url, const std::string& dataurl) {
 // ---- Helpers ----
 
 std::string ApiManager::escapeFormText(const std::string& text) {
-    static constexpr std::string_view kEscaped = "@&;:<>=?'/\\!#%+$,{}|^[]\"`";
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (unsigned char c : text) {
-        if (c == ' ') {
-            out += "%20";
-        } else if (c < 0x20 || c > 0x7E || kEscaped.find(char(c)) != std::string_view::npos) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
+    // A space and the bytes outside printable ASCII or in this set become "%xx".
+    static constexpr platform::Web::PercentRule kRule{
+        [](unsigned char c) {
+            constexpr std::string_view kEscaped = "@&;:<>=?'/\\!#%+$,{}|^[]\"`";
+            return c > 0x20 && c <= 0x7E && kEscaped.find(char(c)) == std::string_view::npos;
+        },
+        false, true};
+    return platform::Web::percentEncode(text, kRule);
 }
 
 namespace {

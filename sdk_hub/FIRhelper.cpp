@@ -106,7 +106,11 @@ void FIRhelper::pruneGamePromoClicks() {
         if (parts.size() != 2) continue;
         if (const auto clickedAt = text::parseInteger<std::int64_t>(parts[1])) {
             if (!now) now = plugin::Android::GameHelperAndroid::CurrentTimeMilisReal();
-            if (static_cast<__int128>(*now) - *clickedAt > kPromoClickLifetimeMs) {
+            // A difference beyond the 64-bit range is past (or short of) any lifetime.
+            std::int64_t age = 0;
+            const bool expired = __builtin_sub_overflow(*now, *clickedAt, &age) ? *now > *clickedAt
+                                                                                : age > kPromoClickLifetimeMs;
+            if (expired) {
                 dropped = true;
                 continue;
             }

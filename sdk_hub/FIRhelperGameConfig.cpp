@@ -40,14 +40,6 @@ using platform::PlayerPrefs;
 // Minutes an optional update offer waits before it is shown again.
 constexpr std::int64_t kOptionalOfferGapMinutes = 1800;
 
-// Length in UTF-16 units, as the store and the popup count characters.
-std::size_t textLength(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) n += (c >= 0xF0) ? 2 : 1;
-    return n;
-}
-
 std::string remoteText(const char* key) { return fb::RemoteConfig::GetValue(key).StringValue; }
 
 // The vendor's integer view of a non-empty remote value, narrowed to 32 bits.
@@ -141,7 +133,7 @@ std::optional<std::string> houseCreatives(const json& doc) {
         const json& linkValue = requiredMember(item, "link", kDoc);
         if (linkValue.is_null()) throw std::invalid_argument("an element of \"6x5\" has a null link");
         const std::string link = jsonText(linkValue, "link");
-        if (textLength(link) > 5) piece += ";" + link;
+        if (text::utf16Length(link) > 5) piece += ";" + link;
         if (!first) joined += '#';
         joined += piece;
         first = false;
@@ -218,7 +210,7 @@ void FIRhelper::checkUpdate() {
         const std::int32_t shownAt = PlayerPrefs::GetInt("update_memtime_show", 0);
         if (currentMinute() - shownAt <= kOptionalOfferGapMinutes) return;
     }
-    if (textLength(gameid) <= 3 && textLength(link) <= 10) return;
+    if (text::utf16Length(gameid) <= 3 && text::utf16Length(link) <= 10) return;
 
     SDKManager* sdk = SDKManager::Instance;
     if (!sdk) {

@@ -37,11 +37,18 @@ std::int64_t admobDivide() {
 }
 
 // micros x percent / 100, truncated toward zero, without overflow (saturated to 64 bits).
+// With micros = 100 q + r (r of micros' sign, |r| < 100), the result is
+// q x percent + r x percent / 100: both parts have one sign, so truncating the
+// small part alone truncates the sum, and only q x percent can overflow.
 std::int64_t scaleMicros(std::int64_t micros, std::int32_t percent) {
-    const __int128 v = static_cast<__int128>(micros) * percent / 100;
-    if (v > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
-    if (v < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(v);
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const bool negative = (micros < 0) != (percent < 0);
+    std::int64_t whole = 0;
+    if (__builtin_mul_overflow(micros / 100, std::int64_t(percent), &whole)) return negative ? kMin : kMax;
+    std::int64_t v = 0;
+    if (__builtin_add_overflow(whole, (micros % 100) * percent / 100, &v)) return negative ? kMin : kMax;
+    return v;
 }
 
 // What one report adds to the running total: nothing for a negative (or not a

@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
+#include "platform/Web.h"
 #include "sdk_hub/ApiManager.h"
 #include "sdk_hub/AppConfig.h"
 
@@ -44,27 +45,10 @@ std::string dumpBody(const Json& j) { return j.dump(-1, ' ', false, Json::error_
 // Query values: unreserved characters (letters, digits, "-._~") stay, every
 // other byte becomes "%XX".
 std::string escapeQuery(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-std::size_t textLength(const std::string& s) {
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) n += (c >= 0xF0) ? 2 : 1;
-    return n;
+    static constexpr platform::Web::PercentRule kQueryRule{[](unsigned char c) {
+        return platform::Web::isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    }};
+    return platform::Web::percentEncode(s, kQueryRule);
 }
 
 davazi::sdk::GameHelper* helper() {
@@ -471,7 +455,7 @@ std::string LogEventApi::getbaseParam(MyEventLog eventlog) const {
     if (auto* g = helper()) {
         const std::string& ads = g->AdsIdentify;
         // A zeroed advertising id (tracking limited) says nothing about the device.
-        const bool usableAds = textLength(ads) > 2 && ads.rfind("0000000", 0) != 0;
+        const bool usableAds = davazi::sdk::text::utf16Length(ads) > 2 && ads.rfind("0000000", 0) != 0;
         id = usableAds ? ads : g->deviceid;
         country = g->countryCode;
     }

@@ -17,18 +17,7 @@ TANDREL_PROCESS_RESET(resetPlacementIds) { AdPlacementBase::maxid = 0; }
 
 namespace {
 
-// Length of a text as the configuration tools count it: UTF-16 code units, so a
-// character outside the basic plane counts 2 and any other character 1.
-std::size_t textLength(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        if ((c & 0xC0) == 0x80) continue;  // continuation byte
-        n += (c >= 0xF0) ? 2 : 1;
-    }
-    return n;
-}
-
-bool isAdId(std::string_view piece) { return textLength(piece) > 3; }
+bool isAdId(std::string_view piece) { return text::utf16Length(piece) > 3; }
 
 std::int32_t toInt32(const nlohmann::json& v, const char* key) {
     if (v.is_number_integer() && !v.is_number_unsigned()) {
@@ -145,10 +134,10 @@ AdCfPlacement AdCfPlacement::fromJson(const nlohmann::json& j) {
 
 std::optional<AdPlacementLines::Line> AdPlacementLines::parse(const std::string& data) {
     const std::vector<std::string_view> fields = text::split(data, ',');
-    if (fields.size() != 3 || textLength(fields[2]) < 6) return std::nullopt;
+    if (fields.size() != 3 || text::utf16Length(fields[2]) < 6) return std::nullopt;
     Line line;
     for (std::string_view name : text::split(fields[0], ';')) {
-        if (name.empty() || textLength(name) < 3) continue;
+        if (name.empty() || text::utf16Length(name) < 3) continue;
         line.names.emplace_back(name);
     }
     line.highPriority = std::string(fields[1]);

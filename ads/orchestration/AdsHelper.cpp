@@ -53,6 +53,17 @@ TANDREL_PROCESS_RESET(resetAdsHelperStatics) {
 
 // ---------------------------------------------------------------- creation
 
+const AdsHelper::NetworkSlot AdsHelper::kNetworkSlots[8] = {
+    {0, &AdsHelper::adsAdmobMy},      {10, &AdsHelper::adsAdmobMyLower},  {3, &AdsHelper::adsIron},
+    {6, &AdsHelper::adsApplovinMax},  {11, &AdsHelper::adsApplovinMaxLow}, {8, &AdsHelper::adsMyTarget},
+    {9, &AdsHelper::adsMyYandex},     {12, &AdsHelper::adsToponMe}};
+
+AdsHelper::AdsRef* AdsHelper::slotOf(int networkId) {
+    for (const auto& [id, slot] : kNetworkSlots)
+        if (id == networkId) return &(this->*slot);
+    return nullptr;
+}
+
 void AdsHelper::Awake() {
     registerMethod("waitCheckCbFullErr", [this] { waitCheckCbFullErr(); });
     registerMethod("waitCheckCbGiftErr", [this] { waitCheckCbGiftErr(); });
@@ -67,11 +78,8 @@ void AdsHelper::Awake() {
     statusLogicIron = 0;
 
     listAds.clear();
-    const std::pair<int, AdsRef*> slots[] = {{0, &adsAdmobMy},       {10, &adsAdmobMyLower},  {3, &adsIron},
-                                             {6, &adsApplovinMax},   {11, &adsApplovinMaxLow}, {8, &adsMyTarget},
-                                             {9, &adsMyYandex},      {12, &adsToponMe}};
-    for (const auto& [id, slot] : slots)
-        if (*slot) listAds.emplace_back(id, *slot);
+    for (const auto& [id, slot] : kNetworkSlots)
+        if (this->*slot) listAds.emplace_back(id, this->*slot);
 
     cfStatusRemoveAdsInterval = 1;
     PlayerPrefs::SetInt("key_count_open_game", PlayerPrefs::GetInt("key_count_open_game", 0));

@@ -67,6 +67,16 @@ public:
     AdsRef adsMyTarget;
     AdsRef adsMyYandex;
     AdsRef adsToponMe;
+    // The slots by the network id the hub registers each under, in registration
+    // order: 0 adsAdmobMy, 10 adsAdmobMyLower, 3 adsIron, 6 adsApplovinMax,
+    // 11 adsApplovinMaxLow, 8 adsMyTarget, 9 adsMyYandex, 12 adsToponMe.
+    struct NetworkSlot {
+        int id;
+        AdsRef AdsHelper::*slot;
+    };
+    static const NetworkSlot kNetworkSlots[8];
+    // The slot of a network id, or nullptr for an id without one.
+    AdsRef* slotOf(int networkId);
 
     std::string OpenAdIdAndroid;   // fallback app-open ad-unit id
     int LowPoint4LogVipAds = 15;   // threshold of the high-value-user log

@@ -32,17 +32,8 @@ std::vector<NetworkSpec> SdkSceneOptions::appNetworks() {
 }
 
 AdsHelper::AdsRef& adapterSlot(AdsHelper& hub, int id) {
-    switch (id) {
-        case 0: return hub.adsAdmobMy;
-        case 10: return hub.adsAdmobMyLower;
-        case 3: return hub.adsIron;
-        case 6: return hub.adsApplovinMax;
-        case 11: return hub.adsApplovinMaxLow;
-        case 8: return hub.adsMyTarget;
-        case 9: return hub.adsMyYandex;
-        case 12: return hub.adsToponMe;
-        default: throw std::invalid_argument("no adapter slot for network " + std::to_string(id));
-    }
+    if (AdsHelper::AdsRef* s = hub.slotOf(id)) return *s;
+    throw std::invalid_argument("no adapter slot for network " + std::to_string(id));
 }
 
 ScriptedNetwork& addScriptedNetwork(AdsHelper& hub, const NetworkSpec& spec) {

@@ -2,6 +2,9 @@
 // order of their simulated due time (then of posting), but only while the frame
 // loop has released them through runDue. Outside runDue the worker sleeps, so
 // every callback lands at a fixed point of the frame and runs repeat exactly.
+// A frame with nothing due neither takes the lock nor wakes the worker: the
+// earliest due time is kept beside the queue, and a post wakes the worker only
+// when runDue has released the new task's time.
 #include "host/Executor.h"
 
 #include <atomic>
@@ -21,6 +24,7 @@ namespace host {
 namespace {
 
 constexpr std::int64_t kNothingReleased = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kNothingDue = std::numeric_limits<std::int64_t>::max();
 
 struct Task {
     std::int64_t due;
@@ -81,9 +85,11 @@ public:
             std::lock_guard<std::mutex> g(m_);
             if (stop_) return;
             queue_.push(Task{due, ++seq_, std::move(fn)});
+            nextDue_.store(queue_.top().due, std::memory_order_release);
             if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+            if (due > releasedUpTo_) return;  // the worker waits for a runDue that releases it
         }
-        wake_.notify_all();
+        wakeWorker();
     }
 
     void runDue(std::int64_t now) {
@@ -91,9 +97,12 @@ public:
             logEscaped("host::Executor: runDue called from a task; ignored");
             return;
         }
+        // Outside runDue the worker runs nothing, so with nothing due there is
+        // nothing to wait for.
+        if (nextDue_.load(std::memory_order_acquire) > now) return;
         std::unique_lock<std::mutex> l(m_);
         releasedUpTo_ = now;
-        wake_.notify_all();
+        if (hasDueLocked()) wakeWorker();
         idle_.wait(l, [&] { return !running_ && !hasDueLocked(); });
         releasedUpTo_ = kNothingReleased;
     }
@@ -101,6 +110,7 @@ public:
     void join() {
         std::unique_lock<std::mutex> l(m_);
         queue_ = {};
+        nextDue_.store(kNothingDue, std::memory_order_release);
         if (onWorker()) return;  // the running task is the caller itself
         idle_.wait(l, [&] { return !running_; });
     }
@@ -110,9 +120,15 @@ public:
         return queue_.size();
     }
 
+    std::uint64_t wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
+
 private:
     bool onWorker() const { return std::this_thread::get_id() == workerId_.load(); }
     bool hasDueLocked() const { return !queue_.empty() && queue_.top().due <= releasedUpTo_; }
+    void wakeWorker() {
+        wakeups_.fetch_add(1, std::memory_order_relaxed);
+        wake_.notify_all();
+    }
 
     void loop() {
         workerId_ = std::this_thread::get_id();
@@ -123,6 +139,7 @@ private:
             // priority_queue::top is const; the task is moved out before pop.
             Task t = std::move(const_cast<Task&>(queue_.top()));
             queue_.pop();
+            nextDue_.store(queue_.empty() ? kNothingDue : queue_.top().due, std::memory_order_release);
             running_ = true;
             l.unlock();
             runContained(t.fn);
@@ -139,6 +156,9 @@ private:
     std::priority_queue<Task, std::vector<Task>, Later> queue_;
     std::uint64_t seq_ = 0;
     std::int64_t releasedUpTo_ = kNothingReleased;
+    // The earliest due time queued (kNothingDue when empty); written under m_.
+    std::atomic<std::int64_t> nextDue_{kNothingDue};
+    std::atomic<std::uint64_t> wakeups_{0};
     bool running_ = false;
     bool stop_ = false;
     std::atomic<std::thread::id> workerId_{};
@@ -170,6 +190,11 @@ void Executor::join() {
 std::size_t Executor::pending() {
     if (gGone) return 0;
     return worker().pending();
+}
+
+std::uint64_t Executor::wakeups() {
+    if (gGone) return 0;
+    return worker().wakeups();
 }
 
 // A fresh process has no foreign work in flight.

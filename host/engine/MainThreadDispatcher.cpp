@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include "host/engine/EngineInternal.h"
+#include "platform/DropLog.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDispatcher.h"
+#include "platform/ProcessState.h"
 
 namespace platform {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 // scene is dropped). Foreign threads read it while the main thread waits for
 // them at the start of a frame, so it never changes under them.
 std::atomic<MainThreadDispatcher*> g_instance{nullptr};
+DropLog g_drops("MainThreadDispatcher", MainThreadDispatcher::kMaxQueued);
 
 // Runs the routine the factory makes, keeping the factory (and what its lambda
 // captured, which the routine's body may refer to) alive as long as it runs.
@@ -48,9 +51,17 @@ void MainThreadDispatcher::OnDestroy() {
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action) {
     if (!action) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(action));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.size() < kMaxQueued) {
+            queue_.push_back(std::move(action));
+            return;
+        }
+    }
+    g_drops.dropped();  // the action and what it holds go, off the lock
 }
+
+std::uint64_t MainThreadDispatcher::dropped() { return g_drops.total(); }
 
 void MainThreadDispatcher::Enqueue(std::function<Routine()> routineFactory) {
     if (!routineFactory) return;
@@ -59,6 +70,7 @@ void MainThreadDispatcher::Enqueue(std::function<Routine()> routineFactory) {
 }
 
 void MainThreadDispatcher::drain() {
+    g_drops.flush();
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -71,6 +83,8 @@ std::size_t MainThreadDispatcher::pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return queue_.size();
 }
+
+TANDREL_PROCESS_RESET(resetDispatcherDrops) { g_drops.reset(); }
 
 }  // namespace platform
 

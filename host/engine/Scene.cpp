@@ -27,7 +27,9 @@
 
 #include <fmt/format.h>
 
+#include "host/Host.h"
 #include "host/engine/EngineInternal.h"
+#include "platform/DropLog.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
@@ -76,6 +78,7 @@ struct Message {
 };
 std::mutex g_inboxMutex;
 std::deque<Message> g_inbox;
+DropLog g_inboxDrops("SendMessage inbox", host::Inbox::kMaxMessages);
 
 Transform g_placeholderTransform;
 const std::string g_emptyName;
@@ -705,8 +708,14 @@ std::vector<Component*> findAllOfType(const std::type_info& query, TypeTest test
 }  // namespace detail
 
 void SendMessageToObject(const std::string& objectName, const std::string& method, const std::string& arg) {
-    std::lock_guard<std::mutex> lock(g_inboxMutex);
-    g_inbox.push_back({objectName, method, arg});
+    {
+        std::lock_guard<std::mutex> lock(g_inboxMutex);
+        if (g_inbox.size() < host::Inbox::kMaxMessages) {
+            g_inbox.push_back({objectName, method, arg});
+            return;
+        }
+    }
+    g_inboxDrops.dropped();
 }
 
 }  // namespace platform
@@ -727,6 +736,7 @@ std::string typeName(const std::type_info& t) {
 bool sceneLive() { return g.live; }
 
 void deliverMessages() {
+    platform::g_inboxDrops.flush();
     std::deque<platform::Message> batch;
     {
         std::lock_guard<std::mutex> lock(platform::g_inboxMutex);
@@ -746,6 +756,7 @@ void deliverMessages() {
 void clearInbox() {
     std::lock_guard<std::mutex> lock(platform::g_inboxMutex);
     platform::g_inbox.clear();
+    platform::g_inboxDrops.reset();
 }
 
 void runCreationsAndStarts() {
@@ -881,3 +892,5 @@ void clearScene(bool hooks) {
 }
 
 }  // namespace host::engine
+
+std::uint64_t host::Inbox::dropped() { return platform::g_inboxDrops.total(); }

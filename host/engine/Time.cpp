@@ -35,6 +35,9 @@ constexpr double kFixedStep = 0.02;
 std::atomic<double> g_fixedTime{0};
 std::atomic<bool> g_inFixedStep{false};
 double g_tickCarry = 0;  // main thread only
+// The monotonic clock, in 100-ns ticks since the app started: moved by the same
+// steps as the wall clock, but never set.
+std::atomic<std::int64_t> g_monoTicks{0};
 
 std::int64_t clampTicks(std::int64_t t) { return std::clamp<std::int64_t>(t, 0, kMaxTicks); }
 
@@ -54,6 +57,11 @@ void addWallSeconds(double seconds) {
     const double room = double(kMaxTicks - now);
     const std::int64_t add = whole >= room ? (kMaxTicks - now) : std::int64_t(whole);
     g_utcTicks.store(clampTicks(now + add));
+    // The monotonic clock takes the whole step, even where the wall clock stops at
+    // its end of range; it cannot reach its own end in any real run.
+    const std::int64_t mono = g_monoTicks.load();
+    const double monoRoom = double(std::numeric_limits<std::int64_t>::max() - mono);
+    g_monoTicks.store(whole >= monoRoom ? std::numeric_limits<std::int64_t>::max() : mono + std::int64_t(whole));
 }
 
 }  // namespace
@@ -62,6 +70,7 @@ namespace platform {
 
 std::int64_t Time::utcTicks() { return g_utcTicks.load(); }
 std::int64_t Time::utcMillis() { return floorDiv(g_utcTicks.load() - kUnixEpochTicks, kTicksPerMs); }
+std::int64_t Time::monotonicMillis() { return g_monoTicks.load() / kTicksPerMs; }
 std::int32_t Time::utcOffsetMinutes() { return g_offsetMinutes.load(); }
 std::int64_t Time::localMillis() { return utcMillis() + std::int64_t(utcOffsetMinutes()) * 60000; }
 std::int64_t Time::localTicks() {
@@ -116,6 +125,7 @@ namespace engine {
 void clockReset(std::int64_t utcMillis, std::int32_t offsetMinutes) {
     Clock::setUtcMillis(utcMillis);
     Clock::setUtcOffsetMinutes(offsetMinutes);
+    g_monoTicks.store(0);
     g_time.store(0);
     g_unscaledTime.store(0);
     g_delta.store(0);

@@ -3,15 +3,15 @@
 
 #include <mutex>
 
-#include "host/sim/RecentRecords.h"
+#include "host/sim/Recent.h"
 #include "platform/ProcessState.h"
 
 namespace host::sim {
 namespace {
 
 std::mutex gMutex;
-RecentRecords<AdjustEvent>& records() {
-    static RecentRecords<AdjustEvent> r;
+Recent<AdjustEvent>& records() {
+    static Recent<AdjustEvent> r;
     return r;
 }
 
@@ -19,7 +19,7 @@ RecentRecords<AdjustEvent>& records() {
 
 std::vector<AdjustEvent> Adjust::events() {
     std::lock_guard<std::mutex> g(gMutex);
-    return records().snapshot();
+    return std::vector<AdjustEvent>(records());
 }
 
 std::vector<std::string> Adjust::eventNames() {

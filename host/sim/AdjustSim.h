@@ -1,6 +1,6 @@
 #pragma once
 // Recording stand-in of the second attribution service: it keeps the last
-// events named to it (at most RecentRecords' capacity), cleared by the process
+// events named to it (at most the records' limit), cleared by the process
 // reset. Every operation may be called from any thread.
 #include <map>
 #include <string>

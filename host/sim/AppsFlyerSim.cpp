@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "host/Executor.h"
-#include "host/sim/RecentRecords.h"
+#include "host/sim/Recent.h"
 #include "platform/Json.h"
 #include "platform/ProcessState.h"
 #include "platform/Scene.h"
@@ -33,8 +33,8 @@ struct State {
     std::int64_t reportDelayMs = 1500;
     std::optional<std::string> adRevenueError;
 
-    // Record (the last entries of each kind).
-    RecentRecords<std::string> setupCalls;
+    // Record.
+    Recent<std::string> setupCalls;
     std::string hostPrefix;
     std::string hostName;
     std::string devKey;
@@ -43,11 +43,11 @@ struct State {
     bool debug = false;
     bool adRevenueDebug = false;
     int starts = 0;
-    RecentRecords<AppsFlyerInAppEvent> events;
-    RecentRecords<AdRevenueReport> adRevenue;
-    RecentRecords<CrossPromoRecord> impressions;
-    RecentRecords<CrossPromoRecord> storeOpenings;
-    RecentRecords<std::string> serviceLog;
+    Recent<AppsFlyerInAppEvent> events;
+    Recent<AdRevenueReport> adRevenue;
+    Recent<CrossPromoRecord> impressions;
+    Recent<CrossPromoRecord> storeOpenings;
+    Recent<std::string> serviceLog;
 };
 
 std::mutex gMutex;
@@ -142,6 +142,16 @@ TANDREL_AF_GETTER(std::vector<CrossPromoRecord>, crossPromoImpressions, impressi
 TANDREL_AF_GETTER(std::vector<CrossPromoRecord>, storeOpenings, storeOpenings)
 TANDREL_AF_GETTER(std::vector<std::string>, serviceLog, serviceLog)
 #undef TANDREL_AF_GETTER
+
+std::uint64_t AppsFlyer::eventCount() {
+    std::lock_guard<std::mutex> g(gMutex);
+    return state().events.total();
+}
+
+std::uint64_t AppsFlyer::adRevenueReportCount() {
+    std::lock_guard<std::mutex> g(gMutex);
+    return state().adRevenue.total();
+}
 
 TANDREL_PROCESS_RESET(resetAppsFlyerSim) {
     std::lock_guard<std::mutex> g(gMutex);

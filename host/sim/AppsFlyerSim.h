@@ -3,7 +3,7 @@
 // ad-revenue module. A started service with a listener sends one conversion
 // report from a worker thread after a delay, as a message to the listener's
 // object (delivered on the main thread). Each record keeps its last entries
-// only (RecentRecords). Everything is cleared to its defaults by the process
+// only (Recent). Everything is cleared to its defaults by the process
 // reset; every operation may be called from any thread.
 #include <cstdint>
 #include <map>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/Recent.h"
 #include "platform/AppsFlyer.h"
 
 namespace host::sim {
@@ -63,7 +64,11 @@ struct AppsFlyer {
     static bool adRevenueDebug();
     static int starts();
 
+    // The records below keep the latest host::sim::kRecordLimit items, oldest
+    // first; the counts take in every one since the reset.
     static std::vector<AppsFlyerInAppEvent> events();
+    static std::uint64_t eventCount();
+    static std::uint64_t adRevenueReportCount();
     static std::vector<AdRevenueReport> adRevenueReports();
     static std::vector<CrossPromoRecord> crossPromoImpressions();
     static std::vector<CrossPromoRecord> storeOpenings();

@@ -32,15 +32,15 @@ struct State {
     bool appExists = false;
     int defaultInstanceTouches = 0;
 
-    std::vector<LoggedEvent> events;
-    std::vector<std::pair<std::string, std::string>> userProperties;
+    Recent<LoggedEvent> events;
+    Recent<std::pair<std::string, std::string>> userProperties;
     bool tokenRegistration = false;
 
     std::map<std::string, std::string> remoteValues;
     bool fetchFails = false;
     fb::FetchFailureReason failureReason = fb::FetchFailureReason::Error;
     std::int64_t fetchDelayMs = 500;
-    std::vector<std::int64_t> fetchCacheSeconds;
+    Recent<std::int64_t> fetchCacheSeconds;
     int activateCount = 0;
 
     fb::LastFetchStatus lastFetchStatus = fb::LastFetchStatus::Pending;
@@ -51,7 +51,7 @@ struct State {
     bool fetchedPending = false;  // fetched values not yet activated
     std::map<std::string, std::string> active;
 
-    std::vector<CustomEventRecord> customEvents;
+    Recent<CustomEventRecord> customEvents;
 };
 
 std::mutex gMutex;
@@ -296,6 +296,11 @@ std::vector<LoggedEvent> Firebase::events() {
     return state().events;
 }
 
+std::uint64_t Firebase::eventCount() {
+    std::lock_guard<std::mutex> g(gMutex);
+    return state().events.total();
+}
+
 std::vector<std::string> Firebase::eventNames() {
     std::lock_guard<std::mutex> g(gMutex);
     std::vector<std::string> out;
@@ -346,7 +351,7 @@ void Firebase::setFetchDelayMs(std::int64_t ms) {
 
 int Firebase::fetchCount() {
     std::lock_guard<std::mutex> g(gMutex);
-    return static_cast<int>(state().fetchCacheSeconds.size());
+    return static_cast<int>(state().fetchCacheSeconds.total());
 }
 
 int Firebase::activateCount() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/Recent.h"
 #include "platform/CustomAnalytics.h"
 #include "platform/Firebase.h"
 
@@ -21,7 +22,10 @@ struct Firebase {
     // Default: Available after 200 ms.
     static void setDependencyStatus(platform::firebase::DependencyStatus status, std::int64_t delayMs = 200);
     static int dependencyChecks();
+    // The records below keep the latest host::sim::kRecordLimit items, oldest first.
     static std::vector<LoggedEvent> events();
+    // Every event logged since the reset, kept or not.
+    static std::uint64_t eventCount();
     static std::vector<std::string> eventNames();
     static std::vector<std::pair<std::string, std::string>> userProperties();
     static bool tokenRegistrationEnabled();

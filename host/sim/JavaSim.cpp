@@ -148,6 +148,10 @@ public:
             if (c.method == method) out.push_back(c);
         return out;
     }
+    std::uint64_t callCount() {
+        std::lock_guard<std::mutex> g(m_);
+        return calls_.total();
+    }
     void clearCalls() {
         std::lock_guard<std::mutex> g(m_);
         calls_.clear();
@@ -243,7 +247,7 @@ private:
     std::mutex m_;
     std::map<std::string, ClassDef> classes_;
     std::map<std::pair<std::string, std::string>, std::string> failures_;
-    std::vector<JavaCall> calls_;
+    Recent<JavaCall> calls_;
     std::unordered_map<std::uint64_t, HandleInfo> handles_;
     std::unordered_map<std::uint64_t, std::string> objects_;
     std::uint64_t lastHandle_ = 0;
@@ -291,6 +295,7 @@ void Java::clearFailure(const std::string& className, const std::string& method)
 }
 std::vector<JavaCall> Java::calls() { return world().calls(); }
 std::vector<JavaCall> Java::callsTo(const std::string& method) { return world().callsTo(method); }
+std::uint64_t Java::callCount() { return world().callCount(); }
 void Java::clearCalls() { world().clearCalls(); }
 std::size_t Java::liveHandles() { return world().liveHandles(); }
 std::string Java::classNameOf(ObjectRef ref) { return world().classNameOf(ref); }

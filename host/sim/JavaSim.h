@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sim/Recent.h"
 #include "platform/Java.h"
 
 namespace host::sim {
@@ -53,7 +54,10 @@ struct Java {
     static void failCall(const std::string& className, const std::string& method, const std::string& message);
     static void clearFailure(const std::string& className, const std::string& method);
 
+    // The call log keeps the latest kRecordLimit calls, oldest first;
+    // callCount takes in every call since the last clear.
     static std::vector<JavaCall> calls();
+    static std::uint64_t callCount();
     static std::vector<JavaCall> callsTo(const std::string& method);
     static void clearCalls();
     // Handles created and not yet released.

@@ -12,6 +12,7 @@
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "platform/Scene.h"
+#include "platform/Time.h"
 #include "support/Fixture.h"
 
 using davazi::sdk::AdsCBPro;
@@ -114,7 +115,7 @@ TEST_F(AdsProcessCBTest, DelaysAreTruncatedToWholeMilliseconds) {
         {1e30f, std::numeric_limits<std::int64_t>::max()}, {-1e30f, std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : cases) EXPECT_EQ(AdsCBPro({}, c.seconds).timeDelay, c.ms) << c.seconds;
-    EXPECT_EQ(AdsCBPro({}, 1.0f).tAddCb, SdkUtil::CurrentTimeMilis());
+    EXPECT_EQ(AdsCBPro({}, 1.0f).tAddCb, platform::Time::monotonicMillis());
 }
 
 TEST_F(AdsProcessCBTest, SubMillisecondAndNegativeDelaysAreDueAtOnceEvenWhenTheClockStandsStill) {
@@ -176,6 +177,57 @@ TEST_F(AdsProcessCBTest, TheForeignThreadEntryQueuesWhileAComponentLives) {
     EXPECT_EQ(ran_, "a");
     host::Engine::runFor(0.3);
     EXPECT_EQ(ran_, "ab");
+}
+
+TEST_F(AdsProcessCBTest, DelaysHoldWhenTheUserSetsTheClockBackOrForward) {
+    // Due times are on the monotonic clock: the wall clock moving either way
+    // neither stalls a delayed entry nor runs it early.
+    const std::int64_t wall = SdkUtil::CurrentTimeMilis();
+    AdsProcessCB::Instance().Enqueue(append("back"), 2.0f);
+    host::Clock::setUtcMillis(wall - 3600 * 1000);
+    host::Engine::runFor(1.9);
+    EXPECT_EQ(ran_, "");
+    host::Engine::runFor(0.2);
+    EXPECT_EQ(ran_, "back");
+
+    AdsProcessCB::Instance().Enqueue(append("fwd"), 2.0f);
+    host::Clock::advanceWallClock(86400 * 1000);
+    host::Engine::runFor(1.0);
+    EXPECT_EQ(ran_, "back");
+    host::Engine::runFor(1.1);
+    EXPECT_EQ(ran_, "backfwd");
+}
+
+TEST_F(AdsProcessCBTest, AFailureLeavesTheRestOfItsBatchInPlaceAmongEntriesNotYetDue) {
+    // x and y are not due when a fails; c and d, taken out with a, go back to
+    // their places, so once everything is due the order is the queue's.
+    AdsProcessCB::Instance().Enqueue(append("x"), 0.5f);
+    AdsProcessCB::Instance().Enqueue([] { throw std::runtime_error("a failed"); });
+    AdsProcessCB::Instance().Enqueue(append("c"));
+    AdsProcessCB::Instance().Enqueue(append("y"), 0.5f);
+    AdsProcessCB::Instance().Enqueue(append("d"));
+    host::Engine::step(0.49f);
+    EXPECT_EQ(ran_, "");
+    EXPECT_EQ(AdsProcessCB::pendingCount(), 4u);
+    host::Engine::step(0.02f);
+    EXPECT_EQ(ran_, "xcyd");
+}
+
+TEST_F(AdsProcessCBTest, AFullQueueDropsNewEntriesAndLogsTheFloodInAFewLines) {
+    int ran = 0;
+    for (std::size_t i = 0; i < AdsProcessCB::kMaxQueued; ++i) AdsProcessCB::Instance().Enqueue([&] { ++ran; });
+    for (int i = 0; i < 500; ++i) AdsProcessCB::EnqueueFromAnyThread([&] { ran += 1000000; });
+    EXPECT_EQ(AdsProcessCB::pendingCount(), AdsProcessCB::kMaxQueued);
+    EXPECT_EQ(AdsProcessCB::droppedCount(), 500u);
+    EXPECT_EQ(host::LogCapture::count("AdsProcessCB: the queue is full"), 1u);
+
+    host::Engine::step();  // the queued entries all run, the dropped ones never
+    EXPECT_EQ(ran, int(AdsProcessCB::kMaxQueued));
+    AdsProcessCB::Instance().Enqueue([&] { ++ran; });  // room again
+    host::Engine::runFor(1.1);  // the count of the rest is written once the interval passed
+    EXPECT_EQ(ran, int(AdsProcessCB::kMaxQueued) + 1);
+    EXPECT_TRUE(host::LogCapture::contains("499 entries were dropped"));
+    EXPECT_EQ(host::LogCapture::count("AdsProcessCB: the queue is full"), 2u);
 }
 
 class AdsProcessCBWithoutExecutorTest : public EngineTest {};

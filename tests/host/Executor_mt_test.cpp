@@ -130,4 +130,17 @@ TEST_F(ExecutorTest, FramesReleaseTasksAtTheirSimulatedTime) {
     EXPECT_NE(trace.threads[0], std::this_thread::get_id());
 }
 
+TEST_F(ExecutorTest, FramesWithNothingDueLeaveTheWorkerAsleep) {
+    host::Executor::post(0, [this] { trace.add("start"); });  // starts the worker
+    host::Engine::step();
+    const std::uint64_t woken = host::Executor::wakeups();
+    host::Executor::post(1000, [this] { trace.add("later"); });
+    host::Engine::runFor(0.9);
+    EXPECT_EQ(host::Executor::wakeups(), woken) << "the worker was woken with nothing due";
+    EXPECT_EQ(trace.seen(), std::vector<std::string>{"start"});
+    host::Engine::runFor(0.2);
+    EXPECT_EQ(trace.seen(), (std::vector<std::string>{"start", "later"}));
+    EXPECT_EQ(host::Executor::wakeups(), woken + 1);
+}
+
 }  // namespace

@@ -88,6 +88,22 @@ TEST_F(JavaSimTest, CallLogKeepsClassMethodStaticnessAndTypedArguments) {
     EXPECT_EQ(Java::callsTo("echo").size(), 2u);
 }
 
+TEST_F(JavaSimTest, TheCallLogKeepsTheLatestCallsAndCountsThemAll) {
+    // A long run must not grow the log without end: the oldest calls go first.
+    Java::onCall("test.Echo", "echo", [](const Args& a) -> Value { return a.at(0); });
+    Java::clearCalls();
+    JavaClass echo("test.Echo");
+    const std::size_t extra = 10;
+    for (std::size_t i = 0; i < host::sim::kRecordLimit + extra; ++i) echo.CallStatic<std::int32_t>("echo", std::int32_t(i));
+    const auto calls = Java::calls();
+    ASSERT_EQ(calls.size(), host::sim::kRecordLimit);
+    EXPECT_EQ(std::get<std::int32_t>(calls.front().args.at(0)), std::int32_t(extra));
+    EXPECT_EQ(std::get<std::int32_t>(calls.back().args.at(0)), std::int32_t(host::sim::kRecordLimit + extra - 1));
+    EXPECT_EQ(Java::callCount(), host::sim::kRecordLimit + extra);
+    Java::clearCalls();
+    EXPECT_EQ(Java::callCount(), 0u);
+}
+
 TEST_F(JavaSimTest, MissingClassesMethodsAndFieldsRaiseJavaErrors) {
     Java::defineClass("test.Empty");
     const std::size_t base = Java::liveHandles();

@@ -98,7 +98,7 @@ TEST(DateTime, ConstructorsRejectImpossibleValues) {
             << b[0] << "-" << b[1] << "-" << b[2] << " " << b[3] << ":" << b[4] << ":" << b[5] << "." << b[6];
     EXPECT_THROW(DateTime(-1), std::out_of_range);
     EXPECT_THROW(DateTime(DateTime::MaxTicks + 1), std::out_of_range);
-    EXPECT_NO_THROW(DateTime(DateTime::MaxTicks));
+    EXPECT_NO_THROW((void)DateTime(DateTime::MaxTicks));
 }
 
 TEST(DateTime, AdditionsStayInRangeAndNeverOverflow) {

@@ -108,4 +108,38 @@ TEST_F(DispatcherTest, QueuedRoutineStartsOnTheDispatcherAtDrainTime) {
     EXPECT_EQ(j.with("loop").size(), 1u);
 }
 
+// The action queue and the inbox of object messages at their caps: work beyond
+// the cap is refused and counted, what was queued runs, and a flood writes one
+// line at once and one summary later, not a line per drop.
+TEST_F(DispatcherTest, TheActionQueueAndTheInboxRefuseWorkBeyondTheirCaps) {
+    int actions = 0, messages = 0;
+    auto* receiver = GameObject::Create("Receiver")->AddComponent<platform::Component>();
+    receiver->registerMessage("Item", [&](const std::string&) { ++messages; });
+    host::Engine::step();
+
+    auto& d = MainThreadDispatcher::Instance();
+    for (std::size_t i = 0; i < MainThreadDispatcher::kMaxQueued + 300; ++i) d.Enqueue([&] { ++actions; });
+    for (std::size_t i = 0; i < host::Inbox::kMaxMessages + 200; ++i)
+        platform::SendMessageToObject("Receiver", "Item", "x");
+    EXPECT_EQ(d.pending(), MainThreadDispatcher::kMaxQueued);
+    EXPECT_EQ(MainThreadDispatcher::dropped(), 300u);
+    EXPECT_EQ(host::Inbox::dropped(), 200u);
+    EXPECT_EQ(host::LogCapture::count("MainThreadDispatcher: the queue is full"), 1u);
+    EXPECT_EQ(host::LogCapture::count("SendMessage inbox: the queue is full"), 1u);
+
+    host::Engine::step();
+    EXPECT_EQ(actions, int(MainThreadDispatcher::kMaxQueued));
+    EXPECT_EQ(messages, int(host::Inbox::kMaxMessages));
+    host::Engine::runFor(1.1);  // the rest of each flood is summed up once
+    EXPECT_TRUE(host::LogCapture::contains("MainThreadDispatcher: the queue is full (10000 entries); 299 entries"));
+    EXPECT_TRUE(host::LogCapture::contains("SendMessage inbox: the queue is full (10000 entries); 199 entries"));
+
+    d.Enqueue([&] { ++actions; });  // room again
+    host::Engine::step();
+    EXPECT_EQ(actions, int(MainThreadDispatcher::kMaxQueued) + 1);
+    host::Engine::reset();
+    EXPECT_EQ(MainThreadDispatcher::dropped(), 0u);
+    EXPECT_EQ(host::Inbox::dropped(), 0u);
+}
+
 }  // namespace

@@ -11,7 +11,7 @@
 #include "host/LogCapture.h"
 #include "host/sim/AdjustSim.h"
 #include "host/sim/AppsFlyerSim.h"
-#include "host/sim/RecentRecords.h"
+#include "host/sim/Recent.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "sdk_hub/AdjustHelper.h"
@@ -276,7 +276,7 @@ TEST_F(AttributionTest, InAppEventsAndPurchases) {
               (Params{{"af_content_id", "pack_1"}, {"af_currency", "EUR"}, {"af_revenue", "1.99"}}));
 
     // The stand-in keeps only its last records.
-    constexpr std::size_t kept = host::sim::RecentRecords<host::sim::AppsFlyerInAppEvent>::capacity();
+    constexpr std::size_t kept = host::sim::kRecordLimit;
     for (std::size_t i = 0; i < kept + 10; ++i) AppsFlyerHelperScript::logEvent("e" + std::to_string(i));
     const auto last = AppsFlyerSim::events();
     ASSERT_EQ(last.size(), kept);

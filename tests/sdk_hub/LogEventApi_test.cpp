@@ -83,6 +83,9 @@ public:
         });
         srv.start();
     }
+    // The handler uses the members below, which go before `srv` would: the
+    // server and its handler threads end first.
+    ~LogServer() { srv.stop(); }
     void set(Mode m, Mode after = Mode::Accept) {
         std::lock_guard<std::mutex> lk(mu);
         mode = m;

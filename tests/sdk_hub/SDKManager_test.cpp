@@ -88,6 +88,9 @@ public:
         });
         srv.start();
     }
+    // The handler uses the members below, which go before `srv` would: the
+    // server and its handler threads end first.
+    ~LogServer() { srv.stop(); }
     std::vector<std::string> seen() {
         std::lock_guard<std::mutex> lk(mu);
         return events;

@@ -10,6 +10,9 @@
 //
 // Handlers run on the server's threads. `hold()` makes a handler wait until
 // `release()` (or the server's end), for replies that never come in time.
+// An owner whose handlers use its other members calls stop() in its own
+// destructor: members declared after the server are gone before the server's
+// destructor would end a handler still running.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdlib.h>
