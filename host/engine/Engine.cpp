@@ -134,6 +134,7 @@ void Engine::step(float dt) {
     engine::runDelayedCalls();
     // 9. Tweens and animation.
     runPhase(Phase::Tweens);
+    engine::stepAnimators();
     // 10. Late updates and the immediate-mode interface, 11. end-of-frame waits.
     engine::runLateUpdates();
     engine::runGUI();

@@ -111,6 +111,10 @@ void logReset(bool echo);
 // After the late updates: OnGUI on every started, enabled component.
 void runGUI();
 
+// --- Animators (world/Animator.cpp) ---
+// Step 9, after the tween phase: every enabled animator on an active object.
+void stepAnimators();
+
 // --- Dispatcher (MainThreadDispatcher.cpp) ---
 void drainDispatcher();  // step 12
 void forgetDispatcher();
