@@ -140,6 +140,7 @@ void Engine::step(float dt) {
     // 9. Tweens and animation.
     engine::runTweens();
     runPhase(Phase::Tweens);
+    engine::stepAnimators();
     // 10. Late updates and the immediate-mode interface, 11. end-of-frame waits.
     engine::runLateUpdates();
     engine::runGUI();

@@ -122,6 +122,8 @@ void runGUI();
 void runTweens();
 // Right after the updates: navigation agents move on the crowd.
 void stepNavigation();
+// Step 9, after the tween phase: every enabled animator on an active object.
+void stepAnimators();
 
 // --- Dispatcher (MainThreadDispatcher.cpp) ---
 void drainDispatcher();  // step 12

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
+
 namespace platform {
 
 enum class AnimatorParameterType { Float = 0, Int = 1, Bool = 2, Trigger = 3 };
@@ -31,6 +33,9 @@ struct AnimationClipData {
     float length = 1;  // seconds, > 0
     bool loop = false;
     std::vector<AnimationEventData> events;  // in time order
+    // How far one pass of the clip carries its object (root motion), along the
+    // object's own axes; none by default.
+    Vector3 rootMotion;
 };
 
 // A behaviour attached to a state, told when the state is entered. `type`
