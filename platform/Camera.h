@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class Camera : public Component {
+class Camera : public Copyable<Camera> {
 public:
     // Viewport as fractions of the screen, y from the bottom.
     Rect rect{0, 0, 1, 1};

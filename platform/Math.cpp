@@ -226,7 +226,10 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
-    t = Mathf::Clamp01(t);
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     glm::quat qa = toGlm(a), qb = toGlm(b);
     if (glm::dot(qa, qb) < 0) qb = -qb;
     const glm::quat q = qa * (1.0f - t) + qb * t;

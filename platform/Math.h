@@ -133,8 +133,10 @@ struct Quaternion {
     // Spherical interpolation along the shorter arc; `t` clamped to 0..1 or not.
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
-    // Component-wise interpolation along the shorter arc, normalised; `t` clamped.
+    // Component-wise interpolation along the shorter arc, normalised; `t`
+    // clamped to 0..1 or not.
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+    static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     // A turn of at most `maxDegreesDelta` from `from` toward `to`, ending exactly on it.
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta);
 

@@ -2,12 +2,17 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "platform/Log.h"
+#include "platform/ProcessState.h"
 #include "sdk_hub/SDKManager.h"
 
 namespace Tovu {
 
 using davazi::sdk::AdsHelper;
 using davazi::sdk::SDKManager;
+
+GAMEMODE GameManager::GameMode = GAMEMODE::NORMAL;
+
+TANDREL_PROCESS_RESET(resetGameManagerStatics) { GameManager::GameMode = GAMEMODE::NORMAL; }
 
 void GameManager::Awake() {
     // The handler holds a handle: a raise after the manager is gone reaches nothing.

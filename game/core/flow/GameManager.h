@@ -5,8 +5,15 @@
 
 namespace Tovu {
 
+// How a run level is played: forward, or backward with chasers behind the crowd.
+enum class GAMEMODE { NORMAL = 0, BACKWARD = 1 };
+
 class GameManager : public platform::Component {
 public:
+    // The mode of the current level, read by every game component (NORMAL in
+    // a fresh process).
+    static GAMEMODE GameMode;
+
     void Awake() override;
     void OnDestroy() override;
 

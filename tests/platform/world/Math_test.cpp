@@ -203,6 +203,11 @@ TEST(Rotation, SlerpRotateTowardsAndFromTo) {
     EXPECT_TRUE(sameRotation(Quaternion::Slerp(a, b, 3), b));
     EXPECT_TRUE(sameRotation(Quaternion::SlerpUnclamped(a, b, 2), Quaternion::Euler(0, 180, 0)));
     EXPECT_TRUE(sameRotation(Quaternion::Lerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0)));
+    EXPECT_TRUE(sameRotation(Quaternion::Lerp(a, b, 3), b));
+    // Unclamped, the components run on past b (2b - a, normalised: about 147 degrees about y).
+    const Quaternion beyond = Quaternion::LerpUnclamped(a, b, 2);
+    EXPECT_NEAR(Quaternion::Angle(a, beyond), 147.35f, 0.1f);
+    EXPECT_TRUE(near(beyond.eulerAngles(), {0, 147.35f, 0}, 0.1f));
     // The same rotation written with the opposite sign still takes the short way.
     const Quaternion flipped{-b.x, -b.y, -b.z, -b.w};
     EXPECT_TRUE(sameRotation(Quaternion::Slerp(a, flipped, 0.5f), Quaternion::Euler(0, 45, 0)));
