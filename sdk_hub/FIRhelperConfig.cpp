@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/in_world/GoogleHelper.h"
+#include "ads/adapters/AdsAdmobMyLow.h"
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/ObjectAdsCf.h"
 #include "foundation/GameHelper.h"
@@ -336,6 +337,7 @@ void applyPlacementDocument(const Json& doc) {
         } else if (kind == "cf_full_img") {
             // The second AdMob instance reads its lines from this key when it starts.
             PlayerPrefs::SetString("mem_ad_placement_low", line);
+            if (auto* low = dynamic_cast<AdsAdmobMyLow*>(h.adsAdmobMyLower.get())) low->initIdLow(line);
         } else if (kind == "cf_full") {
             cf.adCfPlacementFull = line;
         } else if (kind == "cf_gift") {

@@ -142,6 +142,7 @@ public:
     int levelCurr4Full = 0;
     int levelCurr4Gift = 0;
     bool isShowBanner = false;
+    bool isBannerClExpand = false;  // the collapsible banner is expanded (set by its adapter)
     App_Open_ad_Orien bnOrien = App_Open_ad_Orien::Orien_Portraid;
     int deltaloverCountFull = 100;
     int deltaloverCountFull2 = 100;

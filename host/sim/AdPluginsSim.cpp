@@ -209,10 +209,12 @@ Behaviour admobLoad(int code) {
     return [code](AdPluginSim& p, const Args& a) -> Value {
         const std::string placement = text(a, 0), adId = text(a, 1);
         const PluginScript s = p.script();
+        const bool ok = s.loadSucceeds &&
+                        std::find(s.failingIds.begin(), s.failingIds.end(), adId) == s.failingIds.end();
         // The load's outcome is known when its report is due.
         host::Executor::post(s.loadDelayMs, [plugin = p.shared_from_this(), key = admobKey(code, placement),
-                                             ok = s.loadSucceeds] { plugin->markLoaded(key, ok); });
-        if (s.loadSucceeds)
+                                             ok] { plugin->markLoaded(key, ok); });
+        if (ok)
             p.callListenerLater(s.loadDelayMs, "onLoaded", {code, placement, adId});
         else
             p.callListenerLater(s.loadDelayMs, "onLoadFail", {code, placement, adId, s.loadError});

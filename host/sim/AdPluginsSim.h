@@ -43,6 +43,8 @@ struct PluginScript {
     bool loadSucceeds = true;
     std::int64_t loadDelayMs = 500;
     std::string loadError = "No fill";
+    // Loads of these ad-unit ids fail whatever loadSucceeds says (AdMob plugin).
+    std::vector<std::string> failingIds;
     // Shows of a loaded ad are accepted unless this is false.
     bool acceptShows = true;
     // Simulated time between a show and its first report, and between reports.
