@@ -79,6 +79,40 @@ std::string keptDeviceId(const std::string& dataDir, std::string& problem) {
     return id;
 }
 
+// The promotion site's port kept in the data folder: the more-games addresses
+// the SDK stores at one launch name it, and the next launch fetches them. 0 when
+// none is kept yet or the file does not hold a port (then `replace` is set and
+// this launch's port is written); a file that cannot be read is left as it is.
+int keptPromoSitePort(const std::string& path, bool& replace, std::string& problem) {
+    replace = false;
+    if (!platform::Files::exists(path)) {
+        replace = true;
+        return 0;
+    }
+    try {
+        const std::string text = platform::Files::readText(path);
+        const auto port = davazi::sdk::text::parseInteger<std::int64_t>(text.substr(0, text.find_first_of("\r\n")));
+        if (port && *port > 0 && *port <= 65535) return int(*port);
+        problem = "tandrel: the kept promotion site port does not read; this launch keeps a new one";
+    } catch (const std::exception& e) {
+        problem = fmt::format("tandrel: cannot read the promotion site port ({}); this launch uses any port", e.what());
+        return 0;
+    }
+    replace = true;
+    return 0;
+}
+
+// Puts the loopback promotion site's base address in place of "{promo_site}" in
+// the remote values, so that the SDK reads plain addresses.
+void fillPromoSite(std::map<std::string, std::string>& values, const std::string& base) {
+    static const std::string placeholder = "{promo_site}";
+    for (auto& [key, value] : values) {
+        for (std::size_t at = value.find(placeholder); at != std::string::npos;
+             at = value.find(placeholder, at + base.size()))
+            value.replace(at, placeholder.size(), base);
+    }
+}
+
 std::int64_t wallClockUtcMillis() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -159,7 +193,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 void buildScene() {
     using platform::GameObject;
-    standins::buildSdkScene();
+    standins::SdkSceneOptions sdk;
+    sdk.withDownloaders = true;
+    sdk.withPurchases = true;
+    standins::buildSdkScene(sdk);
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
     // The frame-time label of the immediate-mode interface.
     GameObject::Create("FPSController")->AddComponent<davazi::sdk::FPSController>();
@@ -208,18 +245,40 @@ int run(const Options& o, std::ostream& out) {
     if (o.adsId) android.adsId = *o.adsId;
     sim::installAndroid(android);
 
-    sim::Firebase::setRemoteValues(readRemoteConfig(
-        o.remoteConfig.empty() ? std::string(TANDREL_SOURCE_DIR) + "/assets/remote_config/default.json" : o.remoteConfig));
-    sim::Firebase::setFetchFails(o.remoteConfigFails);
-
-    // The maker's event-log server and the online clock's site, on loopback.
-    LoopbackServers servers;
+    // The maker's event-log server, the online clock's site and the promotion
+    // site, on loopback.
+    const std::string portFile = (fs::path(o.dataDir) / "promo-site-port").string();
+    bool replacePort = false;
+    std::string portProblem;
+    const int promoPort = keptPromoSitePort(portFile, replacePort, portProblem);
+    if (!portProblem.empty()) platform::Debug::LogError(portProblem);
+    LoopbackServers servers(promoPort);
     if (servers.running()) {
         Myapi::ApiManager::urlTimeOnline = servers.clockSite();
         davazi::sdk::AppConfig::urlLogEvent = servers.eventLogBase() + "/api";
+        if (promoPort > 0 && servers.promoSitePort() != promoPort) {
+            // The kept port stays: the stored addresses name it, and a later launch may get it back.
+            platform::Debug::LogWarning(fmt::format(
+                "tandrel: the promotion site's port {} is taken; it serves on {} for this launch, so more-games "
+                "addresses stored at an earlier launch are not reached",
+                promoPort, servers.promoSitePort()));
+        } else if (replacePort) {
+            try {
+                platform::Files::writeAtomic(portFile, std::to_string(servers.promoSitePort()) + "\n");
+            } catch (const std::exception& e) {
+                platform::Debug::LogError(fmt::format(
+                    "tandrel: cannot keep the promotion site port ({}); the next launch serves on another", e.what()));
+            }
+        }
     } else {
         platform::Debug::LogError("tandrel: the loopback servers did not start; web requests will fail");
     }
+
+    auto remoteValues = readRemoteConfig(
+        o.remoteConfig.empty() ? std::string(TANDREL_SOURCE_DIR) + "/assets/remote_config/default.json" : o.remoteConfig);
+    fillPromoSite(remoteValues, servers.promoSiteBase());
+    sim::Firebase::setRemoteValues(std::move(remoteValues));
+    sim::Firebase::setFetchFails(o.remoteConfigFails);
 
     buildScene();
 
@@ -264,6 +323,10 @@ int run(const Options& o, std::ostream& out) {
                        fmt::join(distinct, ", "), sim::CustomAnalyticsLog::names().size());
     for (const auto& line : adLines) out << "  ad network " << line << "\n";
     out << fmt::format("  event log: {} events accepted by the loopback server\n", servers.eventsReceived());
+    std::vector<std::string> promoKinds;
+    for (const auto& [kind, n] : servers.promoRequestsByKind()) promoKinds.push_back(fmt::format("{} {}", kind, n));
+    out << fmt::format("  more games: {} pre-load requests to the loopback site{}\n", servers.promoRequests(),
+                       promoKinds.empty() ? std::string() : fmt::format(" ({})", fmt::join(promoKinds, ", ")));
     out << fmt::format("  frame-time label: {}\n", frameLabel);
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
     Engine::shutdown();

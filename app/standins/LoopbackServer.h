@@ -1,6 +1,7 @@
 #pragma once
-// An HTTP server on 127.0.0.1, on a port the system picks, serving on its own
-// thread: the app's stand-ins of outside web services and the tests' servers.
+// An HTTP server on 127.0.0.1, on a port the system picks (or one asked for),
+// serving on its own thread: the app's stand-ins of outside web services and
+// the tests' servers.
 //
 //   app::standins::LoopbackServer srv;
 //   srv.http().Get("/", [](const httplib::Request&, httplib::Response& res) { ... });
@@ -28,8 +29,10 @@ public:
     httplib::Server& http() { return http_; }
 
     // Binds and serves; returns once the server accepts connections, or false
-    // when it could not bind or listen.
-    bool start();
+    // when it could not bind or listen. A `preferredPort` above 0 is tried
+    // first; when it is taken (another socket listens on it) the server binds
+    // any free port instead: compare port() with it to tell.
+    bool start(int preferredPort = 0);
     // Ends the server and joins its thread (requests being handled finish first).
     void stop();
 

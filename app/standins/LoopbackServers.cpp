@@ -1,9 +1,14 @@
 #include "app/standins/LoopbackServers.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <ctime>
+#include <map>
+#include <mutex>
 
 #include "app/standins/LoopbackServer.h"
+#include "platform/Image.h"
 #include "platform/Time.h"
 
 namespace app::standins {
@@ -21,16 +26,67 @@ std::string httpDate() {
     return buf;
 }
 
+bool isImagePath(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "gif";
+}
+
+// "/icons/a.png" -> "icons"; "/" -> "/".
+std::string kindOf(const std::string& path) {
+    const std::size_t start = path.find_first_not_of('/');
+    if (start == std::string::npos) return "/";
+    const std::size_t end = path.find('/', start);
+    return end == std::string::npos ? path.substr(start) : path.substr(start, end - start);
+}
+
+// An 8 x 8 PNG of one opaque colour.
+std::string smallPng() {
+    platform::Texture2D tex(8, 8);
+    for (std::size_t i = 0; i < tex.pixels.size(); i += 4) {
+        tex.pixels[i] = 0x2e;
+        tex.pixels[i + 1] = 0x86;
+        tex.pixels[i + 2] = 0xde;
+        tex.pixels[i + 3] = 0xff;
+    }
+    const auto bytes = platform::Image::encodePng(tex);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+constexpr const char* kPlayable =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Playable</title></head>\n"
+    "<body style=\"margin:0;background:#2e86de\"><p>Tap to play</p></body></html>\n";
+
+constexpr std::size_t kMaxKinds = 16;
+
 }  // namespace
 
 struct LoopbackServers::Impl {
     LoopbackServer eventLog;
     LoopbackServer clock;
+    LoopbackServer promo;
     std::atomic<int> events{0};
     bool ok = false;
+
+    std::string png;  // made before the site starts, read-only after
+    mutable std::mutex promoMutex;
+    int promoCount = 0;
+    std::vector<std::string> promoPaths;
+    std::map<std::string, int> promoKinds;
+
+    void sawPromo(const std::string& path) {
+        std::lock_guard lock(promoMutex);
+        ++promoCount;
+        if (promoPaths.size() < kMaxPromoPaths) promoPaths.push_back(path);
+        std::string kind = kindOf(path);
+        if (!promoKinds.contains(kind) && promoKinds.size() >= kMaxKinds) kind = "other";
+        ++promoKinds[kind];
+    }
 };
 
-LoopbackServers::LoopbackServers() : impl_(std::make_unique<Impl>()) {
+LoopbackServers::LoopbackServers(int promoSitePreferredPort) : impl_(std::make_unique<Impl>()) {
     auto* impl = impl_.get();
     impl->eventLog.http().Post(R"(/.*)", [impl](const httplib::Request&, httplib::Response& res) {
         impl->events.fetch_add(1);
@@ -40,13 +96,22 @@ LoopbackServers::LoopbackServers() : impl_(std::make_unique<Impl>()) {
         res.set_header("Date", httpDate());
         res.set_content("<html><body>ok</body></html>", "text/html");
     });
-    // Both listen before the app's first request goes out.
-    impl->ok = impl->eventLog.start() && impl->clock.start();
+    impl->png = smallPng();
+    impl->promo.http().Get(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) {
+        impl->sawPromo(req.path);
+        if (isImagePath(req.path))
+            res.set_content(impl->png, "image/png");
+        else
+            res.set_content(kPlayable, "text/html");
+    });
+    // All listen before the app's first request goes out.
+    impl->ok = impl->eventLog.start() && impl->clock.start() && impl->promo.start(promoSitePreferredPort);
 }
 
 LoopbackServers::~LoopbackServers() {
     impl_->eventLog.stop();
     impl_->clock.stop();
+    impl_->promo.stop();
 }
 
 bool LoopbackServers::running() const { return impl_->ok; }
@@ -60,5 +125,24 @@ std::string LoopbackServers::clockSite() const {
 }
 
 int LoopbackServers::eventsReceived() const { return impl_->events.load(); }
+
+std::string LoopbackServers::promoSiteBase() const { return impl_->promo.url(); }
+
+int LoopbackServers::promoSitePort() const { return impl_->promo.port(); }
+
+int LoopbackServers::promoRequests() const {
+    std::lock_guard lock(impl_->promoMutex);
+    return impl_->promoCount;
+}
+
+std::vector<std::string> LoopbackServers::promoPaths() const {
+    std::lock_guard lock(impl_->promoMutex);
+    return impl_->promoPaths;
+}
+
+std::vector<std::pair<std::string, int>> LoopbackServers::promoRequestsByKind() const {
+    std::lock_guard lock(impl_->promoMutex);
+    return {impl_->promoKinds.begin(), impl_->promoKinds.end()};
+}
 
 }  // namespace app::standins

@@ -4,8 +4,12 @@
 
 #include "ads/orchestration/GameAdsHelperBridge.h"
 #include "app/standins/ScriptedNetwork.h"
+#include "commerce/HandleSub.h"
+#include "commerce/InappHelper.h"
 #include "foundation/AdsProcessCB.h"
+#include "foundation/DownLoadUtil.h"
 #include "foundation/GameHelper.h"
+#include "foundation/ImageLoader.h"
 #include "foundation/PopupPrefabs.h"
 #include "foundation/ScreenPrefabs.h"
 #include "platform/MainThreadDispatcher.h"
@@ -54,6 +58,11 @@ SdkScene buildSdkScene(const SdkSceneOptions& o) {
     SdkScene scene;
     GameObject::Create(AdsProcessCB::kObjectName)->AddComponent<AdsProcessCB>();
     GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
+    if (o.withDownloaders) {
+        // Created before SDKManager, which asks them for the more-games files at its start.
+        scene.imageLoader = GameObject::Create("ImageLoader")->AddComponent<ImageLoader>();
+        scene.downloader = GameObject::Create("DownLoadUtil")->AddComponent<DownLoadUtil>();
+    }
 
     GameObject* loading = nullptr;
     GameObject* updateCanvas = nullptr;
@@ -102,6 +111,11 @@ SdkScene buildSdkScene(const SdkSceneOptions& o) {
     if (o.withBridges) {
         GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();
         GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
+    }
+    if (o.withPurchases) {
+        scene.inapp = GameObject::Create("InappHelper")->AddComponent<InappHelper>();
+        scene.subs = GameObject::Create("HandleSub")->AddComponent<HandleSub>();
+        scene.inapp->_handleSub = scene.subs->handle<HandleSub>();
     }
     return scene;
 }

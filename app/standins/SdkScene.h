@@ -1,9 +1,10 @@
 #pragma once
 // The SDK and ads part of the scene, assembled in start-up order: the
 // main-thread queue ("MainThreadExecutor"), the platform's action queue, the
-// SDK's overlay canvases, SDKManager, FIRhelper, the attribution helpers,
-// GameHelper, AdsHelper with scripted networks in its adapter slots (children of
-// the AdsHelper object), GameAdsHelperBridge and ApiManager. The app builds its
+// image and file downloaders, the SDK's overlay canvases, SDKManager, FIRhelper,
+// the attribution helpers, GameHelper, AdsHelper with scripted networks in its
+// adapter slots (children of the AdsHelper object), GameAdsHelperBridge,
+// ApiManager, and the purchase component with its subscription tracker. The app builds its
 // scene with it and tests build theirs with it, leaving out what they do not need.
 // Nothing runs until the first frame.
 #include <functional>
@@ -18,7 +19,11 @@ namespace platform {
 class GameObject;
 }
 namespace davazi::sdk {
+class DownLoadUtil;
 class GameHelper;
+class HandleSub;
+class ImageLoader;
+class InappHelper;
 class SDKManager;
 }  // namespace davazi::sdk
 
@@ -35,6 +40,8 @@ struct NetworkSpec {
 };
 
 struct SdkSceneOptions {
+    // ImageLoader and DownLoadUtil (objects of those names), after the queues.
+    bool withDownloaders = false;
     // "CanvasLoading" (with the launch-ad wait overlay "PopupShowFirstAds") and
     // "CanvasUpdate" given to SDKManager, and the SDK's, the screen and the popup
     // prefabs registered.
@@ -53,6 +60,9 @@ struct SdkSceneOptions {
     std::vector<NetworkSpec> networks = appNetworks();
     // GameAdsHelperBridge and ApiManager.
     bool withBridges = true;
+    // InappHelper and HandleSub (objects of those names), the helper's
+    // _handleSub pointing at the tracker, after the bridges.
+    bool withPurchases = false;
 
     // The app's two simulated networks, in the AdMob and MAX slots, with
     // plausible fill and timing until real adapters exist.
@@ -61,6 +71,10 @@ struct SdkSceneOptions {
 
 struct SdkScene {
     davazi::sdk::SDKManager* sdk = nullptr;
+    davazi::sdk::ImageLoader* imageLoader = nullptr;
+    davazi::sdk::DownLoadUtil* downloader = nullptr;
+    davazi::sdk::InappHelper* inapp = nullptr;
+    davazi::sdk::HandleSub* subs = nullptr;
     davazi::sdk::GameHelper* gameHelper = nullptr;
     davazi::sdk::AdsHelper* hub = nullptr;
     std::map<int, ScriptedNetwork*> networks;  // by network id

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/standins/LoopbackServer.h"
+#include "foundation/ImageLoader.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "platform/PlayerPrefs.h"
@@ -146,6 +148,89 @@ TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {
     ASSERT_EQ(runApp({"--seconds", "1"}), 0);
     EXPECT_TRUE(host::LogCapture::contains("cannot read the device id"));
     EXPECT_TRUE(fs::exists(dir / "device-id" / "inside"));
+}
+
+// The shipped more-games list names the loopback promotion site. It is stored at
+// the launch that fetches it (and pre-loaded right away); a later launch
+// rebuilds it from the store and pre-loads whatever the download cache lacks
+// from the same site, whose port the data folder keeps.
+TEST_F(AppRun, MoreGamesListIsStoredThenPreLoadedFromTheLoopbackSite) {
+    namespace fs = std::filesystem;
+    const std::string kAll = "more games: 4 pre-load requests to the loopback site (button 1, icons 2, playables 1)";
+    std::string out;
+    ASSERT_EQ(runApp({"--seconds", "20"}, &out), 0);
+    EXPECT_NE(out.find(kAll), std::string::npos) << out;
+
+    std::ifstream portIn(dir / "promo-site-port");
+    int port = 0;
+    ASSERT_TRUE(portIn >> port) << "no promotion site port kept";
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    // The SDK stored plain addresses of the site, never the placeholder.
+    const std::string p = prefs();
+    EXPECT_NE(p.find("\"my_more_game_id_mem\":1"), std::string::npos) << p;
+    EXPECT_NE(p.find("name:Tile Merge Quest,icon:" + base + "/icons/tile-merge-quest.png"), std::string::npos) << p;
+    EXPECT_NE(p.find("\"my_more_game_btmore_mem\":\"" + base + "/button/more-games.png\""), std::string::npos) << p;
+    EXPECT_EQ(p.find("{promo_site}"), std::string::npos) << p;
+
+    // The button image, both icons and the static game's playable; the other
+    // game's playable is no static image and is not pre-loaded.
+    const std::vector<std::string> preloaded = {base + "/button/more-games.png", base + "/icons/tile-merge-quest.png",
+                                                base + "/icons/crowd-dash.png",
+                                                base + "/playables/tile-merge-quest.png"};
+    auto cached = [&](const std::string& url) {
+        return fs::exists(dir / "caches" / davazi::sdk::ImageLoader::url2nameData(url, 1));
+    };
+    for (const auto& url : preloaded) EXPECT_TRUE(cached(url)) << url;
+    EXPECT_FALSE(cached(base + "/playables/crowd-dash.html"));
+    EXPECT_FALSE(fs::exists(dir / "caches" / davazi::sdk::ImageLoader::url2nameData(base + "/playables/crowd-dash.html", 0)));
+
+    // Next launch, with the cache gone: the same document is not applied again,
+    // and the stored list is pre-loaded at start from the site on its kept port.
+    fs::remove_all(dir / "caches");
+    ASSERT_EQ(runApp({"--seconds", "10"}, &out), 0);
+    EXPECT_NE(out.find(kAll), std::string::npos) << out;
+    EXPECT_TRUE(host::LogCapture::contains("mysdk: parserMoregame idcf=1, idmem=1"));
+    EXPECT_FALSE(host::LogCapture::contains("is taken"));
+    for (const auto& url : preloaded) EXPECT_TRUE(cached(url)) << url;
+
+    // With everything cached nothing is asked for.
+    ASSERT_EQ(runApp({"--seconds", "10"}, &out), 0);
+    EXPECT_NE(out.find("more games: 0 pre-load requests to the loopback site\n"), std::string::npos) << out;
+}
+
+TEST_F(AppRun, PromotionSitePortTakenFallsBackAndKeepsTheKeptOne) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    auto keptPort = [&] {
+        std::ifstream in(dir / "promo-site-port");
+        int port = 0;
+        in >> port;
+        return port;
+    };
+    const int port = keptPort();
+    ASSERT_GT(port, 0);
+    EXPECT_FALSE(fs::exists(dir / "promo-site-port.tmp"));
+
+    // Another server holds the port: the site serves elsewhere for one launch
+    // and says so, and the kept port (the one the stored addresses name) stays.
+    app::standins::LoopbackServer squatter;
+    squatter.http().Get(R"(/.*)", [](const httplib::Request&, httplib::Response& r) { r.set_content("no", "text/plain"); });
+    ASSERT_TRUE(squatter.start(port));
+    ASSERT_EQ(squatter.port(), port);
+    std::string out;
+    ASSERT_EQ(runApp({"--seconds", "1"}, &out), 0);
+    EXPECT_TRUE(host::LogCapture::contains("promotion site's port " + std::to_string(port) + " is taken")) << out;
+    EXPECT_EQ(keptPort(), port);
+    squatter.stop();
+
+    // A file that does not hold a port is replaced with this launch's.
+    {
+        std::ofstream bad(dir / "promo-site-port");
+        bad << "not a port\n";
+    }
+    ASSERT_EQ(runApp({"--seconds", "1"}), 0);
+    EXPECT_TRUE(host::LogCapture::contains("the kept promotion site port does not read"));
+    EXPECT_GT(keptPort(), 0);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/standins/LoopbackServer.h"
 #include "app/standins/LoopbackServers.h"
+#include "platform/Image.h"
 
 namespace {
 
@@ -136,6 +139,86 @@ TEST(LoopbackServer, ServesOnLoopbackUntilStopped) {
     EXPECT_FALSE(srv.running());
     srv.stop();  // a second stop is harmless
     EXPECT_FALSE(client.Get("/x"));
+}
+
+}  // namespace
+
+namespace {
+
+// The promotion site keeps its port from one launch to the next: a port freed
+// by a stopped server (its connections still in TIME_WAIT) is taken again,
+// and one another server listens on is not shared with it.
+TEST(LoopbackServer, TakesThePreferredPortWhenFreeElseAny) {
+    auto serveOk = [](LoopbackServer& srv) {
+        srv.http().Get("/x", [](const httplib::Request&, httplib::Response& r) { r.set_content("ok", "text/plain"); });
+    };
+    int freed = 0;
+    {
+        LoopbackServer first;
+        serveOk(first);
+        ASSERT_TRUE(first.start());
+        freed = first.port();
+        httplib::Client client("127.0.0.1", freed);
+        ASSERT_TRUE(client.Get("/x"));
+    }
+    LoopbackServer again;
+    serveOk(again);
+    ASSERT_TRUE(again.start(freed));
+    EXPECT_EQ(again.port(), freed);
+
+    LoopbackServer other;
+    serveOk(other);
+    ASSERT_TRUE(other.start(freed));
+    EXPECT_NE(other.port(), freed);
+    EXPECT_GT(other.port(), 0);
+    httplib::Client client("127.0.0.1", other.port());
+    auto res = client.Get("/x");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "ok");
+}
+
+TEST(LoopbackServers, PromotionSiteServesImagesAndPlayablesAndCountsThem) {
+    LoopbackServers servers;
+    ASSERT_TRUE(servers.running());
+    const std::string base = servers.promoSiteBase();
+    EXPECT_EQ(base, "http://127.0.0.1:" + std::to_string(servers.promoSitePort()));
+    httplib::Client client("127.0.0.1", servers.promoSitePort());
+
+    for (const char* path : {"/icons/a.png", "/button/more.JPG"}) {
+        SCOPED_TRACE(path);
+        auto res = client.Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
+        const std::vector<std::uint8_t> bytes(res->body.begin(), res->body.end());
+        const auto image = platform::Image::decodePng(bytes);
+        ASSERT_TRUE(image) << "not a readable PNG";
+        EXPECT_GT(image->width, 0);
+    }
+    // Anything else is the static playable; a dot in a folder name is no extension.
+    for (const char* path : {"/playables/a.html", "/playables/v1.png/index"}) {
+        SCOPED_TRACE(path);
+        auto res = client.Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->get_header_value("Content-Type"), "text/html");
+        EXPECT_NE(res->body.find("<html"), std::string::npos);
+    }
+    EXPECT_EQ(servers.promoRequests(), 4);
+    EXPECT_EQ(servers.promoPaths(),
+              (std::vector<std::string>{"/icons/a.png", "/button/more.JPG", "/playables/a.html", "/playables/v1.png/index"}));
+    EXPECT_EQ(servers.promoRequestsByKind(),
+              (std::vector<std::pair<std::string, int>>{{"button", 1}, {"icons", 1}, {"playables", 2}}));
+
+    // What a client can grow is capped: the path list and the kinds.
+    const int extra = int(LoopbackServers::kMaxPromoPaths) + 20;
+    for (int i = 0; i < extra; ++i) ASSERT_TRUE(client.Get("/k" + std::to_string(i) + "/x.html")) << i;
+    EXPECT_EQ(servers.promoRequests(), 4 + extra);
+    EXPECT_EQ(servers.promoPaths().size(), LoopbackServers::kMaxPromoPaths);
+    const auto kinds = servers.promoRequestsByKind();
+    EXPECT_LE(kinds.size(), 17u);
+    int counted = 0;
+    for (const auto& [kind, n] : kinds) counted += n;
+    EXPECT_EQ(counted, 4 + extra);
 }
 
 }  // namespace
