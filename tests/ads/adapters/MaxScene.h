@@ -45,11 +45,17 @@ struct MaxScene {
         maxLow = adapters.maxLow;
         host::Engine::step();
     }
-    // Builds and runs until the SDK reported itself initialised (and the start-up
-    // preloads it queues were handed to the hub).
+    // Builds and runs until the SDK reported itself initialised and the start-up
+    // preloads it asks the hub for ended; then no placement holds an ad and the
+    // SDK's record is empty.
     void buildInitialised(const davazi::sdk::MaxAdaptersSetup& setup = defaultSetup()) {
         build(setup);
-        host::Engine::runFor(0.6);
+        host::Engine::runFor(1.5);
+        for (auto* a : {max, maxLow}) {
+            if (!a) continue;
+            for (auto* dic : {&a->dicPLFull, &a->dicPLGift})
+                for (auto& [name, rec] : *dic) rec->isloaded = false;
+        }
         host::sim::MaxSdkSim::clearCommands();
     }
 };
