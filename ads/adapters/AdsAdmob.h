@@ -22,9 +22,9 @@ public:
     bool fullIsFirInit = false;
     bool giftIsFirInit = false;
     // Built-in default ad-unit ids ("ca-app-pub-" 16 digits "/" 10 digits).
-    std::string builtinBannerId = "ca-app-pub-3940256099942544/6300978111";
-    std::string builtinFullId = "ca-app-pub-3940256099942544/1033173712";
-    std::string builtinGiftId = "ca-app-pub-3940256099942544/5224354917";
+    std::string builtinBannerId = "ca-app-pub-0000000000000000/3000000001";
+    std::string builtinFullId = "ca-app-pub-0000000000000000/3000000002";
+    std::string builtinGiftId = "ca-app-pub-0000000000000000/3000000003";
 
     std::string getname() override { return "adsmob"; }
     void InitAds() override;
