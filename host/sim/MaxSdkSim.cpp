@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "host/Executor.h"
-#include "host/sim/RecentRecords.h"
+#include "host/sim/Recent.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
@@ -41,7 +41,7 @@ struct State {
     bool keySet = false;
     bool initialized = false;
     int initializeCalls = 0;
-    RecentRecords<MaxCommand, MaxSdkSim::kRecordCap> record;
+    Recent<MaxCommand> record{MaxSdkSim::kRecordCap};
     std::map<std::string, BannerSlot> banners;
     std::map<std::string, bool> interReady;
     std::map<std::string, bool> rewardReady;
@@ -313,7 +313,7 @@ void MaxSdkSim::send(Kind kind, Notice n, const std::string& adUnitId, std::int6
 
 std::vector<MaxCommand> MaxSdkSim::commands() {
     std::lock_guard<std::mutex> g(gMutex);
-    return state().record.snapshot();
+    return std::vector<MaxCommand>(state().record);
 }
 std::vector<MaxCommand> MaxSdkSim::commandsOf(const std::string& op) {
     std::vector<MaxCommand> out;
