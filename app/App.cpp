@@ -25,7 +25,9 @@
 #include "host/GUI.h"
 #include "host/Host.h"
 #include "host/Store.h"
+#include "host/sim/AdPluginsSim.h"
 #include "host/sim/FirebaseSim.h"
+#include "host/sim/MaxSdkSim.h"
 #include "host/sim/JavaSim.h"
 #include "platform/Json.h"
 #include "platform/DateTime.h"
@@ -196,6 +198,7 @@ void buildScene() {
     standins::SdkSceneOptions sdk;
     sdk.withDownloaders = true;
     sdk.withPurchases = true;
+    sdk.realAdapters = true;
     standins::buildSdkScene(sdk);
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
     // The frame-time label of the immediate-mode interface.
@@ -303,6 +306,30 @@ int run(const Options& o, std::ostream& out) {
         for (const char* op : {"loadFull", "showFull", "loadGift", "showGift", "loadBanner", "showBanner"})
             if (const int n = net->count(op)) parts.push_back(fmt::format("{} {}", op, n));
         adLines.push_back(fmt::format("{}: {}", net->name, parts.empty() ? "nothing asked" : fmt::format("{}", fmt::join(parts, ", "))));
+    }
+    // What the adapters asked the simulated AdMob plugin objects and MAX SDK.
+    auto askedLine = [](const std::string& name, const std::vector<std::pair<const char*, int>>& counts) {
+        std::vector<std::string> parts;
+        for (const auto& [op, n] : counts)
+            if (n) parts.push_back(fmt::format("{} {}", op, n));
+        return fmt::format("{}: {}", name, parts.empty() ? "nothing asked" : fmt::format("{}", fmt::join(parts, ", ")));
+    };
+    {
+        const auto plugins = sim::AdPlugins::objects("davazi.plugin.myads.adsmob.AdsAdmobMy");
+        const char* names[] = {"adsmobMy", "adsmobMyLow"};
+        for (std::size_t i = 0; i < plugins.size() && i < 2; ++i) {
+            std::vector<std::pair<const char*, int>> counts;
+            for (const char* op : {"loadFull", "showFull", "loadGift", "showGift", "loadBanner", "showBanner"})
+                counts.emplace_back(op, int(plugins[i]->commandsTo(op).size()));
+            adLines.push_back(askedLine(names[i], counts));
+        }
+        if (sim::MaxSdkSim::initializeCalls() > 0)
+            adLines.push_back(askedLine("max", {{"loadFull", sim::MaxSdkSim::count("LoadInterstitial")},
+                                                {"showFull", sim::MaxSdkSim::count("ShowInterstitial")},
+                                                {"loadGift", sim::MaxSdkSim::count("LoadRewardedAd")},
+                                                {"showGift", sim::MaxSdkSim::count("ShowRewardedAd")},
+                                                {"createBanner", sim::MaxSdkSim::count("CreateBanner")},
+                                                {"showBanner", sim::MaxSdkSim::count("ShowBanner")}}));
     }
     const auto& labels = Gui::lastFrame();
     const std::string frameLabel = labels.empty() ? std::string("none") : labels.back().text;

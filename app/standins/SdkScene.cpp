@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ads/adapters/AdmobAdapters.h"
+#include "ads/adapters/MaxAdapterScene.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
 #include "app/standins/ScriptedNetwork.h"
 #include "commerce/HandleSub.h"
@@ -24,6 +26,12 @@
 #include "sdk_hub/SdkPrefabs.h"
 
 namespace app::standins {
+
+namespace {
+// The account key the app hands the simulated MAX SDK (a setting of the scene,
+// never logged). The stand-in accepts any key.
+constexpr const char* kSimulatedMaxSdkKey = "simulated-max-sdk-key";
+}  // namespace
 
 using davazi::sdk::AdsHelper;
 using platform::GameObject;
@@ -106,7 +114,19 @@ SdkScene buildSdkScene(const SdkSceneOptions& o) {
         scene.hub->isFullLoadWhenClose = true;
         scene.hub->isGiftLoadWhenClose = true;
     }
-    for (const auto& spec : o.networks) scene.networks[spec.id] = &addScriptedNetwork(*scene.hub, spec);
+    if (o.realAdapters) {
+        // In the hub's slot order (0, 10, then 3, 6, 11, 8, 9, 12); the plugin
+        // bridges the AdMob adapters command come right after the hub.
+        addAdmobAdapters(*scene.hub);
+        MaxAdaptersSetup max;
+        max.sdkKey = kSimulatedMaxSdkKey;
+        max.max = {.present = true, .bannerId = "a1b2c3d4e5f60001", .fullId = "a1b2c3d4e5f60002", .giftId = "a1b2c3d4e5f60003"};
+        max.maxLow = {.present = true, .bannerId = "a1b2c3d4e5f60011", .fullId = "a1b2c3d4e5f60012", .giftId = "a1b2c3d4e5f60013"};
+        addMaxAndAbsentAdapters(*scene.hub, max);
+        addAdmobBridges();
+    } else {
+        for (const auto& spec : o.networks) scene.networks[spec.id] = &addScriptedNetwork(*scene.hub, spec);
+    }
 
     if (o.withBridges) {
         GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();

@@ -58,6 +58,11 @@ struct SdkSceneOptions {
     // The hub loads interstitial and rewarded ads at its start and after each close.
     bool hubLoadsAtStartAndClose = true;
     std::vector<NetworkSpec> networks = appNetworks();
+    // The network adapters themselves in place of scripted networks: the two
+    // AdMob plugin adapters with their bridges, the two AppLovin MAX instances
+    // and the absent networks, over the simulated plugin and SDK. `networks`
+    // is then ignored.
+    bool realAdapters = false;
     // GameAdsHelperBridge and ApiManager.
     bool withBridges = true;
     // InappHelper and HandleSub (objects of those names), the helper's
