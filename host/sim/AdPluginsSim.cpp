@@ -186,8 +186,9 @@ void defineClass(const std::string& className, const std::string& listenerInterf
                                                               it == r.defaults.end() ? PluginScript{} : it->second));
             return std::monostate{};
         });
-    for (auto& [name, method] : methods) {
-        Java::onCallWithSelf(className, name, [className, name, m = std::move(method)](ObjectRef self, const Args& a) {
+    for (auto& entry : methods) {
+        const std::string& name = entry.first;
+        Java::onCallWithSelf(className, name, [className, name, m = std::move(entry.second)](ObjectRef self, const Args& a) {
             auto plugin = AdPlugins::find(self);
             if (!plugin) throw JavaException("java.lang.NullPointerException: no " + className + " behind the handle");
             plugin->receive(name, a);

@@ -213,6 +213,8 @@ TEST_F(PopupsTest, ShowWithoutOverlayHidesVisiblePopupsThenShowsAfterTheirHideCl
 TEST_F(PopupsTest, HideCallbackGivenToShowRunsForTheOwnCloseOnlyNotForAReplacement) {
     TestPopup* a = popup({"A", 0.2f, 0.5f});
     TestPopup* b = popup({"B", 0.2f, 0.3f});
+    const platform::Handle<BasePopup> liveA = a->handle<BasePopup>();
+    const platform::Handle<BasePopup> liveB = b->handle<BasePopup>();
     int hiddenA = 0, hiddenB = 0;
     a->Show(nullptr, [&] { ++hiddenA; });
     Engine::runFor(0.5);
@@ -220,10 +222,11 @@ TEST_F(PopupsTest, HideCallbackGivenToShowRunsForTheOwnCloseOnlyNotForAReplaceme
     // B replaces A: A plays its hide clip and leaves, but was not closed.
     b->Show(nullptr, [&] { ++hiddenB; });
     Engine::runFor(1.5);
-    EXPECT_FALSE(a->IsShowed());
+    EXPECT_FALSE(liveA) << "A stayed after its hide clip";
     EXPECT_EQ(hiddenA, 0);
 
     // B's own close runs B's callback, once.
+    ASSERT_TRUE(liveB) << "B is gone";
     b->OnCloseClick();
     Engine::runFor(1.0);
     EXPECT_EQ(hiddenB, 1);

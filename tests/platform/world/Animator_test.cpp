@@ -67,11 +67,14 @@ std::shared_ptr<AnimatorControllerData> makeController() {
 struct Receiver : platform::Copyable<Receiver> {
     std::vector<std::pair<std::string, std::int64_t>> calls;
     std::map<std::string, std::function<void()>> on;  // extra work per event
+    // The events heard, readable after the receiver is gone (shared by copies).
+    std::shared_ptr<std::vector<std::string>> heard = std::make_shared<std::vector<std::string>>();
 
     void Awake() override {
         for (const char* n : {"Hit", "Step", "Kill"})
             registerMethod(n, [this, name = std::string(n)] {
                 calls.emplace_back(name, Time::frameCount());
+                heard->push_back(name);
                 if (auto it = on.find(name); it != on.end()) it->second();
             });
     }
@@ -258,9 +261,11 @@ TEST_F(AnimatorTest, EventsThatDestroyOrSwitchLeaveEveryAnimatorSound) {
     animator->Play("Doom", 1, 0);
     otherAnimator->Play("Doom", 1, 0);
     otherReceiver->on["Kill"] = [] { ADD_FAILURE() << "a destroyed object heard an event"; };
+    const auto firstHeard = receiver->heard;
+    const auto otherHeard = otherReceiver->heard;
     host::Engine::runFrames(10);
-    EXPECT_EQ(receiver->calls.size(), 1u);
-    EXPECT_TRUE(otherReceiver->calls.empty());
+    EXPECT_EQ(firstHeard->size(), 1u);
+    EXPECT_TRUE(otherHeard->empty());
     host::Engine::runFrames(60);  // removed at the end of the frame; nothing left steps
 
     // An event that switches its own layer drops that layer's pending events;
@@ -293,9 +298,11 @@ TEST_F(AnimatorTest, EventsThatDestroyOrSwitchLeaveEveryAnimatorSound) {
     r->on.clear();
     a->Play("Attack", 1, 0);
     host::Engine::runFrames(10);
+    const auto thirdHeard = r->heard;
+    const auto heardBefore = thirdHeard->size();
     GameObject::Destroy(third);
     host::Engine::runFrames(60);
-    EXPECT_EQ(r->count("Hit"), 1);
+    EXPECT_EQ(thirdHeard->size(), heardBefore);
 }
 
 // Records the state entries it hears; its data's parameter names a bool the
