@@ -118,6 +118,27 @@ TEST_F(AppRun, RegionBlockEndsTheAppAfterThirtySeconds) {
     EXPECT_LT(seconds, 33.0) << out;
 }
 
+// The launch interstitial comes from the AdMob plugin adapter over the simulated
+// plugin, although the remote configuration (applied while the first loads are
+// under way) adds placements and ids and changes the network lists.
+TEST_F(AppRun, ShowsTheLaunchAdOnTheNetworkAdapters) {
+    std::string out;
+    ASSERT_EQ(runApp({"--seconds", "60"}, &out), 0);
+    EXPECT_TRUE(host::LogCapture::contains("mysdk: doShowFirst show")) << out;
+    EXPECT_FALSE(host::LogCapture::contains("mysdk: doShowFirst not show")) << out;
+    auto line = [&](const std::string& start) {
+        const auto at = out.find(start);
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    // Lines that only the plugin-backed adapters write.
+    const std::string admob = line("ad network adsmobMy: ");
+    EXPECT_NE(admob.find("showFull 1"), std::string::npos) << out;
+    EXPECT_NE(admob.find("loadFull"), std::string::npos) << out;
+    EXPECT_NE(line("ad network adsmobMyLow: "), "") << out;
+    EXPECT_EQ(line("ad network max: ").find("showFull"), std::string::npos) << out;
+    EXPECT_NE(out.find("show_ads_full_0"), std::string::npos) << out;
+}
+
 TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {
     namespace fs = std::filesystem;
     auto readId = [&] {
