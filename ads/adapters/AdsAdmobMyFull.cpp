@@ -94,7 +94,24 @@ void AdsAdmobMy::loadCycle(FullKind kind, const std::string& placement, AdCallBa
         if (cb) cb(AD_State::AD_LOAD_FAIL);
         return;
     }
-    if (r->isLoading || r->isloaded) return;  // the load under way, or the ad held, stands
+    if (r->isLoading) {
+        // The load under way stands, and answers this caller too: a caller left
+        // without an answer would hold the hub's load walk for good.
+        if (cb) {
+            AdCallBack earlier = std::move(r->cbLoad);
+            r->cbLoad = earlier ? AdCallBack([earlier, cb](AD_State st) {
+                earlier(st);
+                cb(st);
+            })
+                                : std::move(cb);
+        }
+        return;
+    }
+    if (r->isloaded) {
+        // The ad held stands; the caller hears so at the next frame.
+        if (cb) AdsProcessCB::Enqueue([cb] { cb(AD_State::AD_LOAD_OK); });
+        return;
+    }
     r->cbLoad = std::move(cb);
     flagOf(kind) = false;
     r->countLoad = 0;

@@ -105,6 +105,32 @@ TEST_F(AdmobFullTest, LoadsEndAtOnceWithAFailureWhenTheWalkCannotGoOn) {
     EXPECT_EQ(gift.str(), "AD_LOAD_FAIL");
 }
 
+TEST_F(AdmobFullTest, ALoadAskedWhileOneRunsOrAfterItEndedIsAnsweredToo) {
+    // A load without a callback (the start-up preload) runs; the hub then asks
+    // for the same placement: the running load answers it, once.
+    admob->loadFull("full_abc", nullptr);
+    StateRecorder joined;
+    admob->loadFull("full_abc", joined);
+    Engine::runFor(0.6);
+    EXPECT_EQ(joined.str(), "AD_LOAD_OK");
+    EXPECT_EQ(sent("loadFull").size(), 1u) << "one load in the plugin";
+    // Two callers of one running load both hear its end.
+    StateRecorder first, second;
+    admob->loadGift("gift_abc", first);
+    admob->loadGift("gift_abc", second);
+    Engine::runFor(0.6);
+    EXPECT_EQ(first.str(), "AD_LOAD_OK");
+    EXPECT_EQ(second.str(), "AD_LOAD_OK");
+    EXPECT_EQ(sent("loadGift").size(), 1u);
+    // A loaded ad answers a later load at the next frame, without a new plugin load.
+    StateRecorder later;
+    admob->loadFull("full_abc", later);
+    EXPECT_EQ(later.str(), "");
+    Engine::step();
+    EXPECT_EQ(later.str(), "AD_LOAD_OK");
+    EXPECT_EQ(sent("loadFull").size(), 1u);
+}
+
 TEST_F(AdmobFullTest, ARetryOfAnOlderCycleNeverAnswersTheNewerOne) {
     auto one = std::make_shared<AdPlacementFull>();
     one->placement = "full_one";
