@@ -7,6 +7,13 @@ namespace davazi::plugin::Android::detail {
 using platform::java::Args;
 using platform::java::JavaException;
 
+platform::java::JavaObject newPluginObject(const char* javaClass,
+                                           const std::shared_ptr<platform::java::JavaProxy>& listener) {
+    platform::java::JavaClass player(platform::java::kPlayerClass);
+    platform::java::JavaObject activity = player.GetStaticObject(platform::java::kCurrentActivityField);
+    return platform::java::JavaObject(javaClass, activity, listener);
+}
+
 void expectArgs(const Args& args, std::size_t n, const std::string& method) {
     if (args.size() != n)
         throw JavaException(method + " takes " + std::to_string(n) + " arguments, not " + std::to_string(args.size()));

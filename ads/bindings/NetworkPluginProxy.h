@@ -88,13 +88,10 @@ protected:
     NetworkPluginProxy(const char* javaClass, const char* listenerInterface)
         : JavaProxy(listenerInterface), javaClass_(javaClass) {}
 
-    // Creates the Java plugin object with (the current activity, `listener`). The
-    // local handles on the player class and the activity are released whether the
-    // creation succeeds or not; a failure is raised.
+    // Creates the Java plugin object with (the current activity, `listener`); a
+    // failure is raised.
     void createPlugin(const std::shared_ptr<platform::java::JavaProxy>& listener) {
-        platform::java::JavaClass player(platform::java::kPlayerClass);
-        platform::java::JavaObject activity = player.GetStaticObject(platform::java::kCurrentActivityField);
-        plugin_ = platform::java::JavaObject(javaClass_, activity, listener);
+        plugin_ = detail::newPluginObject(javaClass_, listener);
     }
 
     // The Java plugin object, owned for the proxy's whole life.

@@ -167,12 +167,9 @@ protected:
     AdmobPluginProxy() : JavaProxy(IFAdsAdmobMyName) {}
 
     // Creates the Java plugin object with the engine's current activity and
-    // `listener` (this proxy). The local handles on the player class and the
-    // activity are released whether the creation succeeds or not; a failure is raised.
+    // `listener` (this proxy); a failure is raised.
     void createPlugin(const std::shared_ptr<platform::java::JavaProxy>& listener) {
-        platform::java::JavaClass player(platform::java::kPlayerClass);
-        platform::java::JavaObject activity = player.GetStaticObject(platform::java::kCurrentActivityField);
-        adsAdmobMy = platform::java::JavaObject(AdsAdmobMyName, activity, listener);
+        adsAdmobMy = detail::newPluginObject(AdsAdmobMyName, listener);
     }
 
     // The Java plugin object; set once by the construction, never replaced.
