@@ -19,6 +19,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/UI.h"
 #include "sdk_hub/FIRhelper.h"
+#include "tests/commerce/PromoTestSupport.h"
 #include "tests/foundation/DownloadTestSupport.h"
 
 namespace {
@@ -52,15 +53,8 @@ PromoGame* makeCell(GameObject* parent, const std::string& name = "cell") {
     return promo;
 }
 
-class PromoWidgetsTest : public dltest::DataDirTest {
+class PromoWidgetsTest : public promotest::PromoTest {
 protected:
-    void SetUp() override {
-        DataDirTest::SetUp();
-        host::sim::Firebase::setDependencyStatus(platform::firebase::DependencyStatus::UnavailableOther, 0);
-        loader = GameObject::Create("ImageLoader")->AddComponent<ImageLoader>();
-        fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
-        Engine::step();
-    }
     std::string cached(const std::string& path, std::uint8_t seed = 1) {
         const std::string url = server.url(path);
         fs::create_directories(cacheDir());
@@ -86,8 +80,6 @@ protected:
     static ui::Image* image(PromoGame* cell) { return cell->uiImg.get(); }
 
     dltest::LocalServer server;
-    ImageLoader* loader = nullptr;
-    FIRhelper* fir = nullptr;
 };
 
 TEST_F(PromoWidgetsTest, FramesAnimateWithTheLastOneHeldLonger) {
