@@ -2,6 +2,8 @@
 
 #include <variant>
 
+#include "ads/bindings/PluginEvents.h"
+
 namespace davazi::plugin::Android::detail {
 
 using platform::java::Args;
@@ -12,6 +14,14 @@ platform::java::JavaObject newPluginObject(const char* javaClass,
     platform::java::JavaClass player(platform::java::kPlayerClass);
     platform::java::JavaObject activity = player.GetStaticObject(platform::java::kCurrentActivityField);
     return platform::java::JavaObject(javaClass, activity, listener);
+}
+
+void logListenerError(const char* proxyName, const std::string& method, const std::exception* e) noexcept {
+    try {
+        const std::string where = std::string(proxyName) + "." + method;
+        sdk::logPluginError(where.c_str(), e);
+    } catch (...) {
+    }
 }
 
 void expectArgs(const Args& args, std::size_t n, const std::string& method) {

@@ -74,14 +74,9 @@ public:
 
     // Java's entry: the listener method by name, with its Java arguments.
     platform::java::Value invoke(const std::string& method, const platform::java::Args& args) override {
-        try {
+        return detail::guardListenerCall(Bridge::kProxyName, method, [&] {
             if (!dispatch(method, args)) throw platform::java::JavaException("no listener method " + method);
-        } catch (const std::exception& e) {
-            logListenerError(method, &e);
-        } catch (...) {
-            logListenerError(method, nullptr);
-        }
-        return std::monostate{};
+        });
     }
 
 protected:
@@ -216,14 +211,6 @@ private:
             return true;
         }
         return false;
-    }
-
-    static void logListenerError(const std::string& method, const std::exception* e) noexcept {
-        try {
-            const std::string where = std::string(Bridge::kProxyName) + "." + method;
-            sdk::logPluginError(where.c_str(), e);
-        } catch (...) {
-        }
     }
 
     const char* javaClass_;
