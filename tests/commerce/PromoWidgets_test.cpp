@@ -78,6 +78,20 @@ protected:
         PlayerPrefs::SetString("cf_game_promo", doc.dump());
     }
     static ui::Image* image(PromoGame* cell) { return cell->uiImg.get(); }
+    struct Button {
+        GameObject* holder;
+        PromoGame* cell;
+        WrapperBtOtherGame* button;
+    };
+    // The single promotion button over its cell, live after one frame.
+    static Button makeButton() {
+        GameObject* holder = GameObject::Create("button");
+        PromoGame* cell = makeCell(holder);
+        auto* button = holder->AddComponent<WrapperBtOtherGame>();
+        button->gameOther = cell->handle<PromoGame>();
+        Engine::step();
+        return {holder, cell, button};
+    }
 
     dltest::LocalServer server;
 };
@@ -170,11 +184,7 @@ TEST_F(PromoWidgetsTest, LateIconOfAnEarlierBindingOrAHiddenCellIsDropped) {
 
 TEST_F(PromoWidgetsTest, ButtonKeepsItsGameForNinetySeconds) {
     storeList({{"one.game", cached("/1.png")}, {"two.game", cached("/2.png")}, {"three.game", cached("/3.png")}});
-    GameObject* holder = GameObject::Create("button");
-    PromoGame* cell = makeCell(holder);
-    auto* button = holder->AddComponent<WrapperBtOtherGame>();
-    button->gameOther = cell->handle<PromoGame>();
-    Engine::step();
+    auto [holder, cell, button] = makeButton();
     ASSERT_TRUE(button->gameProCurr);
     EXPECT_EQ(button->gameProCurr->pkg, "one.game");
     EXPECT_TRUE(cell->gameObject().activeSelf());
@@ -192,11 +202,7 @@ TEST_F(PromoWidgetsTest, ButtonKeepsItsGameForNinetySeconds) {
 
 TEST_F(PromoWidgetsTest, ButtonPrefersAGameWhoseIconIsCached) {
     storeList({{"nocache.game", server.url("/nc.png")}, {"cached.game", cached("/c.png")}});
-    GameObject* holder = GameObject::Create("button");
-    PromoGame* cell = makeCell(holder);
-    auto* button = holder->AddComponent<WrapperBtOtherGame>();
-    button->gameOther = cell->handle<PromoGame>();
-    Engine::step();
+    auto [holder, cell, button] = makeButton();
     EXPECT_EQ(fir->getGamePromo()->pkg, "nocache.game");
     EXPECT_EQ(button->gameProCurr->pkg, "cached.game");
     EXPECT_TRUE(cell->isLoadOk);
