@@ -187,7 +187,9 @@ void defineClass(const std::string& className, const std::string& listenerInterf
             return std::monostate{};
         });
     for (auto& [name, method] : methods) {
-        Java::onCallWithSelf(className, name, [className, name, m = std::move(method)](ObjectRef self, const Args& a) {
+        // `name` is copied by an init-capture: older compilers refuse to capture a structured binding.
+        Java::onCallWithSelf(className, name, [className, name = name, m = std::move(method)](ObjectRef self,
+                                                                                            const Args& a) {
             auto plugin = AdPlugins::find(self);
             if (!plugin) throw JavaException("java.lang.NullPointerException: no " + className + " behind the handle");
             plugin->receive(name, a);
