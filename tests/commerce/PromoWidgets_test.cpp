@@ -184,16 +184,16 @@ TEST_F(PromoWidgetsTest, LateIconOfAnEarlierBindingOrAHiddenCellIsDropped) {
 
 TEST_F(PromoWidgetsTest, ButtonKeepsItsGameForNinetySeconds) {
     storeList({{"one.game", cached("/1.png")}, {"two.game", cached("/2.png")}, {"three.game", cached("/3.png")}});
-    auto [holder, cell, button] = makeButton();
-    ASSERT_TRUE(button->gameProCurr);
-    EXPECT_EQ(button->gameProCurr->pkg, "one.game");
-    EXPECT_TRUE(cell->gameObject().activeSelf());
+    const Button b = makeButton();
+    ASSERT_TRUE(b.button->gameProCurr);
+    EXPECT_EQ(b.button->gameProCurr->pkg, "one.game");
+    EXPECT_TRUE(b.cell->gameObject().activeSelf());
 
     const auto reshow = [&](double seconds) {
-        holder->SetActive(false);
+        b.holder->SetActive(false);
         Engine::background(seconds);
-        holder->SetActive(true);
-        return button->gameProCurr->pkg;
+        b.holder->SetActive(true);
+        return b.button->gameProCurr->pkg;
     };
     EXPECT_EQ(reshow(60), "one.game");
     EXPECT_EQ(reshow(31), "two.game");  // 91 s after the choice
@@ -202,17 +202,17 @@ TEST_F(PromoWidgetsTest, ButtonKeepsItsGameForNinetySeconds) {
 
 TEST_F(PromoWidgetsTest, ButtonPrefersAGameWhoseIconIsCached) {
     storeList({{"nocache.game", server.url("/nc.png")}, {"cached.game", cached("/c.png")}});
-    auto [holder, cell, button] = makeButton();
+    const Button b = makeButton();
     EXPECT_EQ(fir->getGamePromo()->pkg, "nocache.game");
-    EXPECT_EQ(button->gameProCurr->pkg, "cached.game");
-    EXPECT_TRUE(cell->isLoadOk);
+    EXPECT_EQ(b.button->gameProCurr->pkg, "cached.game");
+    EXPECT_TRUE(b.cell->isLoadOk);
 
     // No game at all: the cell stays hidden.
     PlayerPrefs::SetString("cf_game_promo", "");
     fir->gamePromoCurr.reset();
-    button->timeShoPromogame = 0;
-    button->showPromoGame();
-    EXPECT_FALSE(cell->gameObject().activeSelf());
+    b.button->timeShoPromogame = 0;
+    b.button->showPromoGame();
+    EXPECT_FALSE(b.cell->gameObject().activeSelf());
 }
 
 TEST_F(PromoWidgetsTest, ListShowsOneCellPerGameAndHidesTheRest) {
