@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "GenerationWorkers.h"
 #include "foundation/AdsProcessCB.h"
 #include "host/Host.h"
 #include "platform/Scene.h"
@@ -29,34 +30,20 @@ void BM_EightThreadsEnqueueWhileMainDrains(benchmark::State& state) {
     setUpScene();
     AdsProcessCB& executor = AdsProcessCB::Instance();
     const int perThread = int(state.range(0));
-    std::atomic<int> generation{0};
-    std::atomic<bool> stop{false};
     int ran = 0;  // written by callbacks, on the main thread only
-    std::vector<std::thread> workers;
-    for (int t = 0; t < kThreads; ++t)
-        workers.emplace_back([&] {
-            int seen = 0;
-            for (;;) {
-                generation.wait(seen, std::memory_order_acquire);
-                if (stop.load()) return;
-                seen = generation.load(std::memory_order_acquire);
-                for (int i = 0; i < perThread; ++i) AdsProcessCB::EnqueueFromAnyThread([&ran] { ++ran; });
-            }
-        });
+    benchsupport::GenerationWorkers workers(kThreads, [&] {
+        for (int i = 0; i < perThread; ++i) AdsProcessCB::EnqueueFromAnyThread([&ran] { ++ran; });
+    });
     std::int64_t drains = 0;
     for (auto _ : state) {
         ran = 0;
-        generation.fetch_add(1, std::memory_order_release);
-        generation.notify_all();
+        workers.release();
         while (ran < kThreads * perThread) {
             executor.drain();
             ++drains;
         }
     }
-    stop.store(true);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
-    for (auto& w : workers) w.join();
+    workers.stop();
     state.SetItemsProcessed(state.iterations() * kThreads * perThread);
     state.counters["drains/iter"] = benchmark::Counter(double(drains) / double(state.iterations()));
     host::Engine::shutdown();

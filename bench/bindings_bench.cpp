@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "GenerationWorkers.h"
 #include "ads/bindings/admob/AdsAdmobMyBridge.h"
 #include "foundation/AdsProcessCB.h"
 #include "host/Host.h"
@@ -45,29 +46,15 @@ void BM_CallbacksFromEightPluginThreads(benchmark::State& state) {
     int raised = 0;  // main thread only
     AdsAdmobMyBridge::onInterstitialLoaded.subscribe([&raised](const std::string&, const std::string&) { ++raised; });
     const int perThread = int(state.range(0));
-    std::atomic<int> generation{0};
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> workers;
-    for (int t = 0; t < kThreads; ++t)
-        workers.emplace_back([&] {
-            int seen = 0;
-            for (;;) {
-                generation.wait(seen, std::memory_order_acquire);
-                if (stop.load()) return;
-                seen = generation.load(std::memory_order_acquire);
-                for (int i = 0; i < perThread; ++i) listener->invoke("onLoaded", loadedArgs());
-            }
-        });
+    benchsupport::GenerationWorkers workers(kThreads, [&] {
+        for (int i = 0; i < perThread; ++i) listener->invoke("onLoaded", loadedArgs());
+    });
     for (auto _ : state) {
         raised = 0;
-        generation.fetch_add(1, std::memory_order_release);
-        generation.notify_all();
+        workers.release();
         while (raised < kThreads * perThread) queue.drain();
     }
-    stop.store(true);
-    generation.fetch_add(1, std::memory_order_release);
-    generation.notify_all();
-    for (auto& w : workers) w.join();
+    workers.stop();
     state.SetItemsProcessed(state.iterations() * kThreads * perThread);
     host::Engine::shutdown();
 }

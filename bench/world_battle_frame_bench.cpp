@@ -20,6 +20,7 @@
 #include "platform/world/NavMesh.h"
 #include "platform/world/Pool.h"
 #include "platform/world/Tween.h"
+#include "WorldBench.h"
 
 namespace {
 
@@ -64,11 +65,8 @@ void BM_BattleWorldFrame(benchmark::State& state) {
 
     std::vector<GameObject*> fighters;
     for (int i = 0; i < n; ++i) {
-        auto* o = GameObject::Create("Fighter" + std::to_string(i));
-        o->transform().setPosition({float(i % 8) * 4 - 14, 0, (i < n / 2 ? -20.0f : 20.0f) + float(i / 8)});
-        auto* a = o->AddComponent<NavMeshAgent>();
-        a->speed = 3.5f;
-        a->stoppingDistance = 1.5f;
+        NavMeshAgent* a = worldbench::addFighter(i, n);
+        GameObject* o = &a->gameObject();
         auto* f = o->AddComponent<Fighter>();
         f->agent = a;
         f->numbers = pool;
@@ -79,8 +77,7 @@ void BM_BattleWorldFrame(benchmark::State& state) {
         Tweens::Scale(bar->transform(), 1.2f, 0.5f).SetLoops(-1, platform::LoopType::Yoyo);
         fighters.push_back(o);
     }
-    for (int i = 0; i < n; ++i)
-        fighters[std::size_t(i)]->GetComponent<Fighter>()->target = fighters[std::size_t((i + n / 2) % n)]->handle();
+    worldbench::setOpponents<Fighter>(fighters);
     host::Engine::runFrames(120);  // the pool filled, the agents under way
 
     std::vector<double> frameUs;

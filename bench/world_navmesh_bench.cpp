@@ -9,6 +9,7 @@
 #include "host/Host.h"
 #include "platform/Scene.h"
 #include "platform/world/NavMesh.h"
+#include "WorldBench.h"
 
 namespace {
 
@@ -43,16 +44,13 @@ void BM_NavAgentsChasing(benchmark::State& state) {
     platform::NavMesh::Build(arena(4));
     std::vector<GameObject*> objs;
     for (int i = 0; i < n; ++i) {
-        auto* o = GameObject::Create("Fighter" + std::to_string(i));
-        o->transform().setPosition({float(i % 8) * 4 - 14, 0, (i < n / 2 ? -20.0f : 20.0f) + float(i / 8)});
-        auto* a = o->AddComponent<NavMeshAgent>();
-        a->speed = 3.5f;
-        a->stoppingDistance = 1.5f;
+        NavMeshAgent* a = worldbench::addFighter(i, n);
+        GameObject* o = &a->gameObject();
         auto* c = o->AddComponent<Chaser>();
         c->agent = a;
         objs.push_back(o);
     }
-    for (int i = 0; i < n; ++i) objs[std::size_t(i)]->GetComponent<Chaser>()->target = objs[std::size_t((i + n / 2) % n)]->handle();
+    worldbench::setOpponents<Chaser>(objs);
     host::Engine::runFrames(30);
     for (auto _ : state) host::Engine::step();
     state.SetComplexityN(n);

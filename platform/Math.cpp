@@ -83,6 +83,20 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
 
 // --- Vectors ---
 
+namespace {
+
+// The point `maxDistanceDelta` from `current` on the way to `target`, or the
+// target itself when it is no farther.
+template <typename V>
+V moveTowards(const V& current, const V& target, float maxDistanceDelta) {
+    const V d = target - current;
+    const float dist = d.magnitude();
+    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
+    return current + d / dist * maxDistanceDelta;
+}
+
+}  // namespace
+
 float Vector2::Angle(const Vector2& from, const Vector2& to) {
     return angleBetween(Dot(from, to), from.sqrMagnitude() * to.sqrMagnitude());
 }
@@ -90,10 +104,7 @@ float Vector2::Angle(const Vector2& from, const Vector2& to) {
 Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
-    const Vector2 d = target - current;
-    const float dist = d.magnitude();
-    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
-    return current + d / dist * maxDistanceDelta;
+    return moveTowards(current, target, maxDistanceDelta);
 }
 
 Vector2 Vector2::SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
@@ -118,10 +129,7 @@ Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
-    const Vector3 d = target - current;
-    const float dist = d.magnitude();
-    if (dist <= maxDistanceDelta || dist == 0.0f) return target;
-    return current + d / dist * maxDistanceDelta;
+    return moveTowards(current, target, maxDistanceDelta);
 }
 
 Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,

@@ -62,6 +62,15 @@ GameObject* makePanel(GameObject* root) {
     return panel;
 }
 
+// The centred "btClose" button at the foot of `panel`, which hides the popup `root`.
+ui::Button* makeHidingClose(GameObject* root, GameObject* panel) {
+    ui::Button* close = makeButton("btClose", panel, {0.5f, 0.15f}, {300, 120});
+    close->onClick.AddListener([h = root->handle()] {
+        if (GameObject* o = h.get()) o->SetActive(false);
+    });
+    return close;
+}
+
 GameObject* buildSplash(GameObject* parent) {
     GameObject* root = makeRoot("PopupSplashLoading", parent);
     root->AddComponent<ui::Image>();  // the splash picture
@@ -82,13 +91,10 @@ GameObject* buildNotConnection(GameObject* parent) {
     GameObject* panel = makePanel(root);
     ui::Text* title = makeText("title", panel, {0.5f, 0.85f}, "Warning!");
     ui::Text* msg = makeText("msgtxt", panel, {0.5f, 0.5f}, "");
-    ui::Button* close = makeButton("btClose", panel, {0.5f, 0.15f}, {300, 120});
+    makeHidingClose(root, panel);
     auto* ctr = root->AddComponent<davazi::sdk::PopupNoConnectionCtr>();
     ctr->title = title->handle<ui::Text>();
     ctr->msgtxt = msg->handle<ui::Text>();
-    close->onClick.AddListener([h = root->handle()] {
-        if (GameObject* o = h.get()) o->SetActive(false);
-    });
     return root;
 }
 
@@ -138,10 +144,7 @@ GameObject* buildNotSupportIAP(GameObject* parent) {
     GameObject* root = makeRoot("PopupNotSupportIAP", parent);
     GameObject* panel = makePanel(root);
     makeText("txtMsg", panel, {0.5f, 0.6f}, "Purchases are not supported on this device.");
-    ui::Button* close = makeButton("btClose", panel, {0.5f, 0.15f}, {300, 120});
-    close->onClick.AddListener([h = root->handle()] {
-        if (GameObject* o = h.get()) o->SetActive(false);
-    });
+    makeHidingClose(root, panel);
     return root;
 }
 

@@ -264,9 +264,16 @@ private:
     void onBannerFailedKind(BannerKind kind, const std::string& placement);
     void bannerLoadStep(BannerKind kind, const std::string& placement, bool fromCycleStart);
     void clickLater(bool collapsible);
-    platform::Routine waitLoadNextBanner(std::string placement);
-    platform::Routine waitLoadNextBannerCl(std::string placement);
-    platform::Routine waitLoadNextBannerRect(std::string placement);
+    // The kind's reload timer.
+    float& timerOf(BannerKind kind);
+    // The kind's tryLoad*Banner.
+    void tryLoadKind(BannerKind kind, const std::string& placement);
+    // Starts a cycle at the first id; a cycle under way only takes the callback.
+    void loadBannerKind(BannerKind kind, const std::string& placement, AdCallBack cb, bool isCollapse);
+    // Reloads a shown banner 0.1 s later.
+    platform::Routine waitLoadNextBannerKind(BannerKind kind, std::string placement);
+    // Marks every placement of the kind not shown (and, with unload, not loaded).
+    void forgetBannerShows(BannerKind kind, bool unload);
     // Hides the collapsible banner and shows `placement` as a normal banner in its place.
     void replaceCollapseBy(const std::string& placement, int location);
 };

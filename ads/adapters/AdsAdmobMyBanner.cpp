@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/adapters/AdmobLoadWalk.h"
 #include "ads/adapters/AdsAdmobMy.h"
 #include "ads/bindings/admob/AdsAdmobMyBridge.h"
 #include "ads/orchestration/AdsHelper.h"
@@ -26,11 +27,7 @@ int typeOf(AdsAdmobMy::BannerKind kind) { return static_cast<int>(kind); }
 
 std::int64_t nowSeconds() { return SdkUtil::CurrentTimeMilis() / 1000; }
 
-void answerLoad(AdPlacementBase& record, AD_State state) {
-    AdCallBack cb = std::move(record.cbLoad);
-    record.cbLoad = nullptr;
-    if (cb) cb(state);
-}
+using admobwalk::answerLoad;
 
 // The first id of the ladder that has delivered a banner, or none.
 std::shared_ptr<AdECPMItem> firstLoadedId(const AdPlacementBanner& r) {
@@ -168,13 +165,7 @@ void AdsAdmobMy::onBannerFailedKind(BannerKind kind, const std::string& placemen
     AdECPMs& ids = r->adECPM;
     const int last = static_cast<int>(ids.list.size()) - 1;
     if (ids.idxCurrEcpm < last) {
-        bool& flag = flagOf(kind);
-        if (flag) {
-            flag = false;
-            ids.idxCurrEcpm = 0;
-        } else {
-            ++ids.idxCurrEcpm;
-        }
+        admobwalk::nextId(ids, flagOf(kind));
         if (kind == BannerKind::Normal && isShowHighPriorityBanner && ids.idxHighPriority < ids.idxCurrEcpm) {
             // Only the high-priority ids were asked for, and they are used up.
             ids.idxCurrEcpm = 0;
@@ -194,22 +185,69 @@ void AdsAdmobMy::clickLater(bool collapsible) {
     });
 }
 
-// ---------------------------------------------------------------- normal banner
+float& AdsAdmobMy::timerOf(BannerKind kind) {
+    switch (kind) {
+        case BannerKind::Normal: return tShowBannerNm;
+        case BannerKind::Collapse: return tShowBannerCl;
+        case BannerKind::Rect: break;
+    }
+    return tShowBannerRect;
+}
 
-void AdsAdmobMy::tryLoadBanner(const std::string& placement) { bannerLoadStep(BannerKind::Normal, placement, false); }
+void AdsAdmobMy::tryLoadKind(BannerKind kind, const std::string& placement) {
+    switch (kind) {
+        case BannerKind::Normal: tryLoadBanner(placement); return;
+        case BannerKind::Collapse: tryLoadCollapseBanner(placement); return;
+        case BannerKind::Rect: tryLoadRectBanner(placement); return;
+    }
+}
 
-void AdsAdmobMy::loadBanner(const std::string& placement, bool isCollapse, AdCallBack cb) {
-    auto r = getPlBanner(placement, 0);
+void AdsAdmobMy::loadBannerKind(BannerKind kind, const std::string& placement, AdCallBack cb, bool isCollapse) {
+    auto r = getPlBanner(placement, typeOf(kind));
     if (!r) {
         if (cb) cb(AD_State::AD_LOAD_FAIL);
         return;
     }
     r->cbLoad = std::move(cb);
-    bnIsCl = isCollapse;
+    if (kind == BannerKind::Normal) bnIsCl = isCollapse;
     if (r->isLoading) return;
     r->countLoad = 0;
     r->adECPM.idxCurrEcpm = 0;
-    tryLoadBanner(placement);
+    if (kind == BannerKind::Normal) {
+        // The normal banner sends the asked name; the others send their record's.
+        tryLoadBanner(placement);
+        return;
+    }
+    timerOf(kind) = -1;
+    tryLoadKind(kind, r->placement);
+}
+
+platform::Routine AdsAdmobMy::waitLoadNextBannerKind(BannerKind kind, std::string placement) {
+    auto r = getPlBanner(placement, typeOf(kind));
+    if (!r) co_return;
+    r->isLoading = true;
+    timerOf(kind) = -1;
+    co_await platform::WaitForSeconds{0.1f};
+    if (kind == BannerKind::Normal) r->countLoad = 0;
+    r->adECPM.idxCurrEcpm = 0;
+    tryLoadKind(kind, kind == BannerKind::Rect ? placement : r->placement);
+}
+
+void AdsAdmobMy::forgetBannerShows(BannerKind kind, bool unload) {
+    for (auto& [name, r] : dicOf(kind)) {
+        if (!r) continue;
+        if (unload) r->isloaded = false;
+        r->isShow = false;
+        r->isRealShow = false;
+    }
+}
+
+// ---------------------------------------------------------------- normal banner
+
+void AdsAdmobMy::tryLoadBanner(const std::string& placement) { bannerLoadStep(BannerKind::Normal, placement, false); }
+
+void AdsAdmobMy::loadBanner(const std::string& placement, bool isCollapse, AdCallBack cb) {
+    loadBannerKind(BannerKind::Normal, placement, std::move(cb), isCollapse);
 }
 
 bool AdsAdmobMy::showBanner(const std::string& placement, bool isCollapse, int pos, int width, AdCallBack cb,
@@ -244,7 +282,8 @@ bool AdsAdmobMy::showBanner(const std::string& placement, bool isCollapse, int p
     if (auto item = firstLoadedId(*r)) {
         send();
         if (h) h->hideOtherBanner(adsType);
-        if (h && now - item->timeShow >= h->currConfig.timeReloadBanner) StartCoroutine(waitLoadNextBanner(r->placement));
+        if (h && now - item->timeShow >= h->currConfig.timeReloadBanner)
+            StartCoroutine(waitLoadNextBannerKind(BannerKind::Normal, r->placement));
         if (cb) cb(AD_State::AD_SHOW);
         return true;
     }
@@ -253,33 +292,13 @@ bool AdsAdmobMy::showBanner(const std::string& placement, bool isCollapse, int p
     return false;
 }
 
-platform::Routine AdsAdmobMy::waitLoadNextBanner(std::string placement) {
-    auto r = getPlBanner(placement, 0);
-    if (!r) co_return;
-    r->isLoading = true;
-    tShowBannerNm = -1;
-    co_await platform::WaitForSeconds{0.1f};
-    r->countLoad = 0;
-    r->adECPM.idxCurrEcpm = 0;
-    tryLoadBanner(r->placement);
-}
-
 void AdsAdmobMy::hideBanner() {
-    for (auto& [name, r] : dicPLBanner) {
-        if (!r) continue;
-        r->isShow = false;
-        r->isRealShow = false;
-    }
+    forgetBannerShows(BannerKind::Normal, false);
     if (AdsAdmobMyBridge* bridge = AdsAdmobMyBridge::Instance()) bridge->hideBanner();
 }
 
 void AdsAdmobMy::destroyBanner() {
-    for (auto& [name, r] : dicPLBanner) {
-        if (!r) continue;
-        r->isloaded = false;
-        r->isShow = false;
-        r->isRealShow = false;
-    }
+    forgetBannerShows(BannerKind::Normal, true);
     if (AdsAdmobMyBridge* bridge = AdsAdmobMyBridge::Instance()) bridge->hideBanner();
 }
 
@@ -304,17 +323,7 @@ void AdsAdmobMy::tryLoadCollapseBanner(const std::string& placement) {
 }
 
 void AdsAdmobMy::loadCollapseBanner(const std::string& placement, AdCallBack cb) {
-    auto r = getPlBanner(placement, 1);
-    if (!r) {
-        if (cb) cb(AD_State::AD_LOAD_FAIL);
-        return;
-    }
-    r->cbLoad = std::move(cb);
-    if (r->isLoading) return;
-    r->countLoad = 0;
-    r->adECPM.idxCurrEcpm = 0;
-    tShowBannerCl = -1;
-    tryLoadCollapseBanner(r->placement);
+    loadBannerKind(BannerKind::Collapse, placement, std::move(cb), false);
 }
 
 bool AdsAdmobMy::showCollapseBanner(const std::string& placement, const std::string& plBnReplace, int pos, int width,
@@ -356,7 +365,7 @@ bool AdsAdmobMy::showCollapseBanner(const std::string& placement, const std::str
         isShowingCollapse = true;
         send();
         if (h && now - item->timeShow >= h->currConfig.timeReloadBanner)
-            StartCoroutine(waitLoadNextBannerCl(r->placement));
+            StartCoroutine(waitLoadNextBannerKind(BannerKind::Collapse, r->placement));
         if (cb) cb(AD_State::AD_SHOW);
         if (tChangeCl2Nm > 0) tChangeCl2Nm = 0;
         return true;
@@ -366,33 +375,14 @@ bool AdsAdmobMy::showCollapseBanner(const std::string& placement, const std::str
     return false;
 }
 
-platform::Routine AdsAdmobMy::waitLoadNextBannerCl(std::string placement) {
-    auto r = getPlBanner(placement, 1);
-    if (!r) co_return;
-    r->isLoading = true;
-    tShowBannerCl = -1;
-    co_await platform::WaitForSeconds{0.1f};
-    r->adECPM.idxCurrEcpm = 0;
-    tryLoadCollapseBanner(r->placement);
-}
-
 void AdsAdmobMy::hideCollapseBanner() {
-    for (auto& [name, r] : dicPLCl) {
-        if (!r) continue;
-        r->isShow = false;
-        r->isRealShow = false;
-    }
+    forgetBannerShows(BannerKind::Collapse, false);
     isShowingCollapse = false;
     if (AdsAdmobMyBridge* bridge = AdsAdmobMyBridge::Instance()) bridge->hideBannerCl();
 }
 
 void AdsAdmobMy::destroyCollapseBanner() {
-    for (auto& [name, r] : dicPLCl) {
-        if (!r) continue;
-        r->isloaded = false;
-        r->isShow = false;
-        r->isRealShow = false;
-    }
+    forgetBannerShows(BannerKind::Collapse, true);
     isShowingCollapse = false;
     if (AdsAdmobMyBridge* bridge = AdsAdmobMyBridge::Instance()) bridge->destroyBannerCl();
 }
@@ -449,17 +439,7 @@ void AdsAdmobMy::OnBannerClAdPaidEvent(const std::string&, const std::string& ad
 void AdsAdmobMy::tryLoadRectBanner(const std::string& placement) { bannerLoadStep(BannerKind::Rect, placement, false); }
 
 void AdsAdmobMy::loadRectBanner(const std::string& placement, AdCallBack cb) {
-    auto r = getPlBanner(placement, 2);
-    if (!r) {
-        if (cb) cb(AD_State::AD_LOAD_FAIL);
-        return;
-    }
-    r->cbLoad = std::move(cb);
-    if (r->isLoading) return;
-    r->countLoad = 0;
-    r->adECPM.idxCurrEcpm = 0;
-    tShowBannerRect = -1;
-    tryLoadRectBanner(r->placement);
+    loadBannerKind(BannerKind::Rect, placement, std::move(cb), false);
 }
 
 bool AdsAdmobMy::showRectBanner(const std::string& placement, int pos, float width, float dxCenter, float dyVertical,
@@ -490,7 +470,7 @@ bool AdsAdmobMy::showRectBanner(const std::string& placement, int pos, float wid
         send();
         AdsHelper* h = hub();
         if (h && now - item->timeShow >= h->currConfig.timeReloadBanner)
-            StartCoroutine(waitLoadNextBannerRect(r->placement));
+            StartCoroutine(waitLoadNextBannerKind(BannerKind::Rect, r->placement));
         if (cb) cb(AD_State::AD_SHOW);
         return true;
     }
@@ -499,32 +479,13 @@ bool AdsAdmobMy::showRectBanner(const std::string& placement, int pos, float wid
     return false;
 }
 
-platform::Routine AdsAdmobMy::waitLoadNextBannerRect(std::string placement) {
-    auto r = getPlBanner(placement, 2);
-    if (!r) co_return;
-    r->isLoading = true;
-    tShowBannerRect = -1;
-    co_await platform::WaitForSeconds{0.1f};
-    r->adECPM.idxCurrEcpm = 0;
-    tryLoadRectBanner(placement);
-}
-
 void AdsAdmobMy::hideRectBanner() {
-    for (auto& [name, r] : dicPLRect) {
-        if (!r) continue;
-        r->isShow = false;
-        r->isRealShow = false;
-    }
+    forgetBannerShows(BannerKind::Rect, false);
     if (AdsAdmobMyBridge* bridge = AdsAdmobMyBridge::Instance()) bridge->hideBannerRect();
 }
 
 void AdsAdmobMy::destroyRectBanner() {
-    for (auto& [name, r] : dicPLRect) {
-        if (!r) continue;
-        r->isloaded = false;
-        r->isShow = false;
-        r->isRealShow = false;
-    }
+    forgetBannerShows(BannerKind::Rect, true);
     if (AdsAdmobMyBridge* bridge = AdsAdmobMyBridge::Instance()) bridge->hideBannerRect();
 }
 
@@ -557,7 +518,7 @@ void AdsAdmobMy::Update() {
         tShowBannerNm += step;
         if (tShowBannerNm >= cf.timeAutoReloadBanner) {
             tShowBannerNm = -1;
-            StartCoroutine(waitLoadNextBanner(bnPlCurrShow));
+            StartCoroutine(waitLoadNextBannerKind(BannerKind::Normal, bnPlCurrShow));
         }
     }
     if (flagChangecl2Nm == 2 && tChangeCl2Nm >= 0 && cf.timeChangeCl2Banner >= kMinPeriod) {
@@ -570,14 +531,14 @@ void AdsAdmobMy::Update() {
         tShowBannerCl += step;
         if (tShowBannerCl >= cf.timeAutoReloadBannerCl) {
             tShowBannerCl = -1;
-            StartCoroutine(waitLoadNextBannerCl(clPlCurrShow));
+            StartCoroutine(waitLoadNextBannerKind(BannerKind::Collapse, clPlCurrShow));
         }
     }
     if (tShowBannerRect >= 0 && cf.timeAutoReloadBanner >= kMinPeriod && reallyShown(bnPlCurrShow, 2)) {
         tShowBannerRect += step;
         if (tShowBannerRect >= cf.timeAutoReloadBanner) {
             tShowBannerRect = -1;
-            StartCoroutine(waitLoadNextBannerRect(rectPlCurrShow));
+            StartCoroutine(waitLoadNextBannerKind(BannerKind::Rect, rectPlCurrShow));
         }
     }
 }

@@ -1,11 +1,13 @@
 // AdsAdmobMy: the full-screen formats (app-open, native full-screen,
 // interstitial, rewarded): the ad-unit id walk, the shows and their states.
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "ads/adapters/AdmobLoadWalk.h"
 #include "ads/adapters/AdsAdmobMy.h"
 #include "ads/bindings/admob/AdsAdmobMyBridge.h"
 #include "ads/orchestration/AdsHelper.h"
@@ -18,7 +20,9 @@ namespace davazi::sdk {
 
 namespace {
 
-constexpr std::string_view kPubPrefix = "ca-app-pub";
+using admobwalk::answerLoad;
+using admobwalk::endCycle;
+using admobwalk::kPubPrefix;
 
 const char* formatName(AdsAdmobMy::FullKind kind) {
     switch (kind) {
@@ -34,13 +38,6 @@ const char* formatName(AdsAdmobMy::FullKind kind) {
 void post(const AdCallBack& cb, std::initializer_list<AD_State> states) {
     if (!cb) return;
     for (AD_State s : states) AdsProcessCB::Enqueue([cb, s] { cb(s); });
-}
-
-// Takes the pending load callback off the record and answers it.
-void answerLoad(AdPlacementBase& record, AD_State state) {
-    AdCallBack cb = std::move(record.cbLoad);
-    record.cbLoad = nullptr;
-    if (cb) cb(state);
 }
 
 }  // namespace
@@ -129,24 +126,16 @@ void AdsAdmobMy::loadStep(FullKind kind, const std::string& placement) {
         // Nothing to walk: the cycle ends as an exhausted one does.
         platform::Debug::Log(fmt::format("mysdk: ads {} admobmy {} has no ad-unit id", formatName(kind),
                                          r->placement));
-        r->isLoading = false;
-        r->isloaded = false;
-        answerLoad(*r, AD_State::AD_LOAD_FAIL);
+        endCycle(*r);
         return;
     }
-    if (ids.idxCurrEcpm < 0 || ids.idxCurrEcpm >= static_cast<int>(ids.list.size())) ids.idxCurrEcpm = 0;
-    const std::string id = ids.list[ids.idxCurrEcpm]->adsId;
-    r->isAdHigh = ids.idxCurrEcpm <= ids.idxHighPriority;
-    if (r->countLoad >= toTryLoad) {
-        answerLoad(*r, AD_State::AD_LOAD_FAIL);
-        return;
-    }
+    const std::optional<std::string> next = admobwalk::idToLoad(*r, toTryLoad);
+    if (!next) return;
+    const std::string& id = *next;
     if (kind != FullKind::Gift && id.find(kPubPrefix) == std::string::npos) {
         // An id the plugin cannot use ends the cycle rather than leaving it unanswered.
         platform::Debug::Log(fmt::format("mysdk: ads {} admobmy id not correct={}", formatName(kind), id));
-        r->isLoading = false;
-        r->isloaded = false;
-        answerLoad(*r, AD_State::AD_LOAD_FAIL);
+        endCycle(*r);
         return;
     }
     r->isLoading = true;
@@ -195,13 +184,7 @@ void AdsAdmobMy::onFullLoadFailed(FullKind kind, const std::string& placement) {
     AdECPMs& ids = r->adECPM;
     const int last = static_cast<int>(ids.list.size()) - 1;
     if (ids.idxCurrEcpm < last) {
-        bool& flag = flagOf(kind);
-        if (flag) {
-            flag = false;
-            ids.idxCurrEcpm = 0;
-        } else {
-            ++ids.idxCurrEcpm;
-        }
+        admobwalk::nextId(ids, flagOf(kind));
         loadStep(kind, r->placement);
         return;
     }

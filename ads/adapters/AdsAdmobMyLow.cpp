@@ -1,11 +1,13 @@
 #include "ads/adapters/AdsAdmobMyLow.h"
 
 #include <exception>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "ads/adapters/AdmobLoadWalk.h"
 #include "ads/bindings/admob/AdsAdmobMyLowBridge.h"
 #include "ads/orchestration/AdIdsConfig.h"
 #include "foundation/AdsProcessCB.h"
@@ -23,13 +25,9 @@ TANDREL_PROCESS_RESET(resetAdsAdmobMyLow) { AdsAdmobMyLow::isdoinit = true; }
 
 namespace {
 
-constexpr std::string_view kPubPrefix = "ca-app-pub";
-
-void answerLoad(AdPlacementBase& record, AD_State state) {
-    AdCallBack cb = std::move(record.cbLoad);
-    record.cbLoad = nullptr;
-    if (cb) cb(state);
-}
+using admobwalk::answerLoad;
+using admobwalk::endCycle;
+using admobwalk::kPubPrefix;
 
 void post(const AdCallBack& cb, AD_State state) {
     if (cb) AdsProcessCB::Enqueue([cb, state] { cb(state); });
@@ -144,25 +142,17 @@ void AdsAdmobMyLow::tryLoadFull(const std::string& placement) {
     r->isAdHigh = false;
     if (ids.list.empty()) {
         platform::Debug::Log("mysdk: ads admobmyLow " + r->placement + " has no ad-unit id");
-        r->isLoading = false;
-        r->isloaded = false;
-        answerLoad(*r, AD_State::AD_LOAD_FAIL);
+        endCycle(*r);
         return;
     }
-    if (ids.idxCurrEcpm < 0 || ids.idxCurrEcpm >= static_cast<int>(ids.list.size())) ids.idxCurrEcpm = 0;
-    const std::string id = ids.list[ids.idxCurrEcpm]->adsId;
-    r->isAdHigh = ids.idxCurrEcpm <= ids.idxHighPriority;
-    if (r->countLoad >= toTryLoad) {
-        answerLoad(*r, AD_State::AD_LOAD_FAIL);
-        return;
-    }
+    const std::optional<std::string> next = admobwalk::idToLoad(*r, toTryLoad);
+    if (!next) return;
+    const std::string& id = *next;
     AdsAdmobMyLowBridge* bridge = AdsAdmobMyLowBridge::Instance();
     if (id.find(kPubPrefix) == std::string::npos || !bridge) {
         platform::Debug::Log(bridge ? "mysdk: ads admobmyLow id not correct=" + id
                                     : std::string("mysdk: ads admobmyLow no plugin bridge, load failed"));
-        r->isLoading = false;
-        r->isloaded = false;
-        answerLoad(*r, AD_State::AD_LOAD_FAIL);
+        endCycle(*r);
         return;
     }
     r->isLoading = true;

@@ -2,10 +2,27 @@
 
 #include <variant>
 
+#include "ads/bindings/PluginEvents.h"
+
 namespace davazi::plugin::Android::detail {
 
 using platform::java::Args;
 using platform::java::JavaException;
+
+platform::java::JavaObject newPluginObject(const char* javaClass,
+                                           const std::shared_ptr<platform::java::JavaProxy>& listener) {
+    platform::java::JavaClass player(platform::java::kPlayerClass);
+    platform::java::JavaObject activity = player.GetStaticObject(platform::java::kCurrentActivityField);
+    return platform::java::JavaObject(javaClass, activity, listener);
+}
+
+void logListenerError(const char* proxyName, const std::string& method, const std::exception* e) noexcept {
+    try {
+        const std::string where = std::string(proxyName) + "." + method;
+        sdk::logPluginError(where.c_str(), e);
+    } catch (...) {
+    }
+}
 
 void expectArgs(const Args& args, std::size_t n, const std::string& method) {
     if (args.size() != n)

@@ -74,27 +74,19 @@ public:
 
     // Java's entry: the listener method by name, with its Java arguments.
     platform::java::Value invoke(const std::string& method, const platform::java::Args& args) override {
-        try {
+        return detail::guardListenerCall(Bridge::kProxyName, method, [&] {
             if (!dispatch(method, args)) throw platform::java::JavaException("no listener method " + method);
-        } catch (const std::exception& e) {
-            logListenerError(method, &e);
-        } catch (...) {
-            logListenerError(method, nullptr);
-        }
-        return std::monostate{};
+        });
     }
 
 protected:
     NetworkPluginProxy(const char* javaClass, const char* listenerInterface)
         : JavaProxy(listenerInterface), javaClass_(javaClass) {}
 
-    // Creates the Java plugin object with (the current activity, `listener`). The
-    // local handles on the player class and the activity are released whether the
-    // creation succeeds or not; a failure is raised.
+    // Creates the Java plugin object with (the current activity, `listener`); a
+    // failure is raised.
     void createPlugin(const std::shared_ptr<platform::java::JavaProxy>& listener) {
-        platform::java::JavaClass player(platform::java::kPlayerClass);
-        platform::java::JavaObject activity = player.GetStaticObject(platform::java::kCurrentActivityField);
-        plugin_ = platform::java::JavaObject(javaClass_, activity, listener);
+        plugin_ = detail::newPluginObject(javaClass_, listener);
     }
 
     // The Java plugin object, owned for the proxy's whole life.
@@ -219,14 +211,6 @@ private:
             return true;
         }
         return false;
-    }
-
-    static void logListenerError(const std::string& method, const std::exception* e) noexcept {
-        try {
-            const std::string where = std::string(Bridge::kProxyName) + "." + method;
-            sdk::logPluginError(where.c_str(), e);
-        } catch (...) {
-        }
     }
 
     const char* javaClass_;

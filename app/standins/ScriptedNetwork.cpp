@@ -365,10 +365,14 @@ void ScriptedNetwork::hideNtCl() {
 
 // ---------------------------------------------------------------- interstitials and rewarded ads
 
+void ScriptedNetwork::dropHeldAd(Kind kind, const std::string& placement) {
+    RecordPtr rec = find(kind, placement);
+    if (rec && rec->isloaded && !rec->isAdHigh && !showing_.count(rec.get())) rec->isloaded = false;
+}
+
 void ScriptedNetwork::clearCurrFull(const std::string& placement) {
     note("clearCurrFull", placement);
-    RecordPtr rec = find(Kind::Full, placement);
-    if (rec && rec->isloaded && !rec->isAdHigh && !showing_.count(rec.get())) rec->isloaded = false;
+    dropHeldAd(Kind::Full, placement);
 }
 void ScriptedNetwork::tryLoadFull(const std::string& placement) { note("tryLoadFull", placement); }
 void ScriptedNetwork::loadFull(const std::string& placement, AdCallBack cb) {
@@ -382,8 +386,7 @@ bool ScriptedNetwork::showFull(const std::string& placement, AdCallBack cb) {
 
 void ScriptedNetwork::clearCurrGift(const std::string& placement) {
     note("clearCurrGift", placement);
-    RecordPtr rec = find(Kind::Gift, placement);
-    if (rec && rec->isloaded && !rec->isAdHigh && !showing_.count(rec.get())) rec->isloaded = false;
+    dropHeldAd(Kind::Gift, placement);
 }
 void ScriptedNetwork::tryloadGift(const std::string& placement) { note("tryloadGift", placement); }
 void ScriptedNetwork::loadGift(const std::string& placement, AdCallBack cb) {

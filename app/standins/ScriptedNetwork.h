@@ -170,6 +170,8 @@ private:
     bool showBannerKind(Kind kind, const std::string& placement, AdCallBack cb);
     void hideBannerKind(Kind kind, bool destroy);
     int loadState(Kind kind, const std::string& placement);
+    // Forgets the ad a full-screen record holds, unless it is high priority or on screen.
+    void dropHeldAd(Kind kind, const std::string& placement);
 
     std::map<const davazi::sdk::AdPlacementBase*, std::uint64_t> showing_;  // record -> running show id
     std::uint64_t nextShowId_ = 0;

@@ -18,26 +18,19 @@
 namespace platform {
 namespace {
 
-struct Players {
-    std::vector<std::weak_ptr<Component>> list;
-    int stepId = 0;  // frame steps outlive resets
-};
+using Players = host::engine::SteppedComponents<Animation>;
 Players& players() {
     static Players p;
     return p;
 }
 
 void stepAll() {
-    auto taken = std::move(players().list);
-    players().list.clear();
     const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     const auto frame = Time::frameCount();
-    for (auto& w : taken) {
-        auto c = w.lock();
-        auto* a = static_cast<Animation*>(c.get());
-        if (!a || a->isDestroyed()) continue;
-        host::engine::guarded([&] { a->stepFrame(frame, a->updateMode == Animation::UpdateMode::UnscaledTime ? unscaled : scaled); });
-    }
+    players().stepTaken([&](Animation& a) {
+        if (a.isDestroyed()) return;
+        a.stepFrame(frame, a.updateMode == Animation::UpdateMode::UnscaledTime ? unscaled : scaled);
+    });
 }
 
 // Frame steps summed in floats fall a hair short of a length they should
@@ -53,11 +46,7 @@ WrapMode effectiveWrap(const AnimationState& s, WrapMode player) {
 }  // namespace
 
 void Animation::enlist() {
-    auto& p = players();
-    if (p.stepId == 0) p.stepId = host::Engine::addFrameStep(host::Engine::Phase::Tweens, [] { stepAll(); });
-    if (registered_) return;
-    registered_ = true;
-    p.list.push_back(weak_from_this());
+    players().enlist(*this, registered_, stepAll);
 }
 
 void Animation::stepFrame(std::int64_t frame, float dt) {

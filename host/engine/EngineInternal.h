@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <typeinfo>
+#include <vector>
+
+#include "host/Host.h"
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -54,6 +58,38 @@ void guarded(F&& f) noexcept {
         }
     }
 }
+
+// The components of one kind that a tween-phase frame step moves on. Each
+// enlists while it has something to do; the step takes the whole list, so a
+// member that wants the next frame too enlists again while it is stepped.
+template <class C>
+struct SteppedComponents {
+    std::vector<std::weak_ptr<platform::Component>> list;
+    int stepId = 0;  // frame steps outlive resets
+
+    // Registers `step` in the tween phase at the first call and lists `c`
+    // unless its `listed` flag says it already is.
+    void enlist(C& c, bool& listed, void (*step)()) {
+        if (stepId == 0) stepId = host::Engine::addFrameStep(host::Engine::Phase::Tweens, step);
+        if (listed) return;
+        listed = true;
+        list.push_back(c.weak_from_this());
+    }
+
+    // Takes the list and runs `advance` on each member still alive; an
+    // exception leaving one is logged and the others still run.
+    template <typename F>
+    void stepTaken(F&& advance) {
+        auto taken = std::move(list);
+        list.clear();
+        for (auto& w : taken) {
+            auto c = w.lock();
+            auto* m = static_cast<C*>(c.get());
+            if (!m) continue;
+            guarded([&] { advance(*m); });
+        }
+    }
+};
 
 // The readable name of an object's dynamic type.
 std::string typeName(const std::type_info& t);

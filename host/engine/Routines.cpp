@@ -351,6 +351,23 @@ void bySeq(std::vector<Waiting>& v) {
     std::sort(v.begin(), v.end(), [](const Waiting& a, const Waiting& b) { return a.e->seq < b.e->seq; });
 }
 
+// Whether a due waiter resumes now. A stale one is dropped; one whose routine is
+// running (resumed from inside itself) waits again; one whose routine was asked
+// to stop, or whose owner is inactive, ends the routine.
+bool mayResume(Waiting& w) {
+    if (w.stale()) return false;
+    platform::RoutineEntry& e = *w.e;
+    if (e.running) {
+        requeue(std::move(w));
+        return false;
+    }
+    if (e.shared->stopRequested || !platform::ownerActive(e)) {
+        platform::end(e);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void resumeRoutines() {
@@ -366,16 +383,8 @@ void resumeRoutines() {
     if (due.empty()) return;
     bySeq(due);
     for (auto& w : due) {
-        if (w.stale()) continue;
+        if (!mayResume(w)) continue;
         platform::RoutineEntry& e = *w.e;
-        if (e.running) {
-            requeue(std::move(w));
-            continue;
-        }
-        if (e.shared->stopRequested || !platform::ownerActive(e)) {
-            platform::end(e);
-            continue;
-        }
         WaitState& ws = e.routine.wait();
         if (ws.kind == WaitState::Kind::Until) {
             bool ready = false;
@@ -405,17 +414,8 @@ void resumeEndOfFrame() {
     platform::g_endOfFrame.clear();
     bySeq(due);
     for (auto& w : due) {
-        if (w.stale()) continue;
-        platform::RoutineEntry& e = *w.e;
-        if (e.running) {
-            requeue(std::move(w));
-            continue;
-        }
-        if (e.shared->stopRequested || !platform::ownerActive(e)) {
-            platform::end(e);
-            continue;
-        }
-        platform::resumeOnce(e);
+        if (!mayResume(w)) continue;
+        platform::resumeOnce(*w.e);
         platform::schedule(w.e);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -57,12 +58,14 @@ bool isHandler(const Component& c) {
     return !c.isDestroyed() && c.isActiveAndEnabled() && dynamic_cast<const PointerHandler*>(&c) != nullptr;
 }
 
-template <typename F>
-void deliver(GameObject* handler, F&& f) {
-    if (!handler || handler->isDestroyed()) return;
-    const auto comps = handler->components();  // a handler may add or remove components
+// Runs `f` on each component of `obj` that `takes`; an exception leaving one
+// is logged and the others still run.
+template <typename Takes, typename F>
+void deliverTo(GameObject* obj, Takes&& takes, F&& f) {
+    if (!obj || obj->isDestroyed()) return;
+    const auto comps = obj->components();  // a handler may add or remove components
     for (auto& c : comps) {
-        if (!isHandler(*c)) continue;
+        if (!takes(*c)) continue;
         try {
             f(*c);
         } catch (const std::exception& e) {
@@ -71,6 +74,11 @@ void deliver(GameObject* handler, F&& f) {
             Debug::LogException(std::string_view("unknown exception"));
         }
     }
+}
+
+template <typename F>
+void deliver(GameObject* handler, F&& f) {
+    deliverTo(handler, isHandler, std::forward<F>(f));
 }
 
 // Below every UI target: the object of the nearest collider that the main
@@ -88,18 +96,9 @@ GameObject* worldObjectAt(Vector2 p) {
 // Every active, enabled component of a collider's object takes its pointer events.
 template <typename F>
 void deliverWorld(GameObject* obj, F&& f) {
-    if (!obj || obj->isDestroyed()) return;
-    const auto comps = obj->components();
-    for (auto& c : comps) {
-        if (c->isDestroyed() || !c->state().awoken || !c->isActiveAndEnabled()) continue;
-        try {
-            f(*c);
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        } catch (...) {
-            Debug::LogException(std::string_view("unknown exception"));
-        }
-    }
+    deliverTo(
+        obj, [](Component& c) { return !c.isDestroyed() && c.state().awoken && c.isActiveAndEnabled(); },
+        std::forward<F>(f));
 }
 
 PointerEventData eventAt(Vector2 p) {

@@ -19,6 +19,7 @@
 #include "platform/Time.h"
 #include "sdk_hub/AppsFlyerHelperScript.h"
 #include "sdk_hub/FIRhelper.h"
+#include "tests/commerce/PromoTestSupport.h"
 #include "tests/foundation/DownloadTestSupport.h"
 
 namespace {
@@ -53,15 +54,8 @@ std::vector<std::string> pkgs(const std::vector<std::shared_ptr<PromoGameOb>>& g
     return out;
 }
 
-class CrossPromoTest : public dltest::DataDirTest {
+class CrossPromoTest : public promotest::PromoTest {
 protected:
-    void SetUp() override {
-        DataDirTest::SetUp();
-        host::sim::Firebase::setDependencyStatus(platform::firebase::DependencyStatus::UnavailableOther, 0);
-        loader = GameObject::Create("ImageLoader")->AddComponent<ImageLoader>();
-        fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
-        Engine::step();
-    }
     std::string current() {
         auto g = fir->getGamePromo();
         return g ? g->pkg : "<none>";
@@ -75,9 +69,6 @@ protected:
         PlayerPrefs::SetString("mem_game_promo_click", PlayerPrefs::GetString("mem_game_promo_click", "") + ";" + pkg +
                                                            "," + std::to_string(platform::Time::localMillis()));
     }
-
-    ImageLoader* loader = nullptr;
-    FIRhelper* fir = nullptr;
 };
 
 TEST_F(CrossPromoTest, PromotedGameRotatesThroughTheUnclickedGames) {

@@ -19,6 +19,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/UI.h"
 #include "sdk_hub/FIRhelper.h"
+#include "tests/commerce/PromoTestSupport.h"
 #include "tests/foundation/DownloadTestSupport.h"
 
 namespace {
@@ -52,15 +53,8 @@ PromoGame* makeCell(GameObject* parent, const std::string& name = "cell") {
     return promo;
 }
 
-class PromoWidgetsTest : public dltest::DataDirTest {
+class PromoWidgetsTest : public promotest::PromoTest {
 protected:
-    void SetUp() override {
-        DataDirTest::SetUp();
-        host::sim::Firebase::setDependencyStatus(platform::firebase::DependencyStatus::UnavailableOther, 0);
-        loader = GameObject::Create("ImageLoader")->AddComponent<ImageLoader>();
-        fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
-        Engine::step();
-    }
     std::string cached(const std::string& path, std::uint8_t seed = 1) {
         const std::string url = server.url(path);
         fs::create_directories(cacheDir());
@@ -84,10 +78,22 @@ protected:
         PlayerPrefs::SetString("cf_game_promo", doc.dump());
     }
     static ui::Image* image(PromoGame* cell) { return cell->uiImg.get(); }
+    struct Button {
+        GameObject* holder;
+        PromoGame* cell;
+        WrapperBtOtherGame* button;
+    };
+    // The single promotion button over its cell, live after one frame.
+    static Button makeButton() {
+        GameObject* holder = GameObject::Create("button");
+        PromoGame* cell = makeCell(holder);
+        auto* button = holder->AddComponent<WrapperBtOtherGame>();
+        button->gameOther = cell->handle<PromoGame>();
+        Engine::step();
+        return {holder, cell, button};
+    }
 
     dltest::LocalServer server;
-    ImageLoader* loader = nullptr;
-    FIRhelper* fir = nullptr;
 };
 
 TEST_F(PromoWidgetsTest, FramesAnimateWithTheLastOneHeldLonger) {
@@ -178,20 +184,16 @@ TEST_F(PromoWidgetsTest, LateIconOfAnEarlierBindingOrAHiddenCellIsDropped) {
 
 TEST_F(PromoWidgetsTest, ButtonKeepsItsGameForNinetySeconds) {
     storeList({{"one.game", cached("/1.png")}, {"two.game", cached("/2.png")}, {"three.game", cached("/3.png")}});
-    GameObject* holder = GameObject::Create("button");
-    PromoGame* cell = makeCell(holder);
-    auto* button = holder->AddComponent<WrapperBtOtherGame>();
-    button->gameOther = cell->handle<PromoGame>();
-    Engine::step();
-    ASSERT_TRUE(button->gameProCurr);
-    EXPECT_EQ(button->gameProCurr->pkg, "one.game");
-    EXPECT_TRUE(cell->gameObject().activeSelf());
+    const Button b = makeButton();
+    ASSERT_TRUE(b.button->gameProCurr);
+    EXPECT_EQ(b.button->gameProCurr->pkg, "one.game");
+    EXPECT_TRUE(b.cell->gameObject().activeSelf());
 
     const auto reshow = [&](double seconds) {
-        holder->SetActive(false);
+        b.holder->SetActive(false);
         Engine::background(seconds);
-        holder->SetActive(true);
-        return button->gameProCurr->pkg;
+        b.holder->SetActive(true);
+        return b.button->gameProCurr->pkg;
     };
     EXPECT_EQ(reshow(60), "one.game");
     EXPECT_EQ(reshow(31), "two.game");  // 91 s after the choice
@@ -200,21 +202,17 @@ TEST_F(PromoWidgetsTest, ButtonKeepsItsGameForNinetySeconds) {
 
 TEST_F(PromoWidgetsTest, ButtonPrefersAGameWhoseIconIsCached) {
     storeList({{"nocache.game", server.url("/nc.png")}, {"cached.game", cached("/c.png")}});
-    GameObject* holder = GameObject::Create("button");
-    PromoGame* cell = makeCell(holder);
-    auto* button = holder->AddComponent<WrapperBtOtherGame>();
-    button->gameOther = cell->handle<PromoGame>();
-    Engine::step();
+    const Button b = makeButton();
     EXPECT_EQ(fir->getGamePromo()->pkg, "nocache.game");
-    EXPECT_EQ(button->gameProCurr->pkg, "cached.game");
-    EXPECT_TRUE(cell->isLoadOk);
+    EXPECT_EQ(b.button->gameProCurr->pkg, "cached.game");
+    EXPECT_TRUE(b.cell->isLoadOk);
 
     // No game at all: the cell stays hidden.
     PlayerPrefs::SetString("cf_game_promo", "");
     fir->gamePromoCurr.reset();
-    button->timeShoPromogame = 0;
-    button->showPromoGame();
-    EXPECT_FALSE(cell->gameObject().activeSelf());
+    b.button->timeShoPromogame = 0;
+    b.button->showPromoGame();
+    EXPECT_FALSE(b.cell->gameObject().activeSelf());
 }
 
 TEST_F(PromoWidgetsTest, ListShowsOneCellPerGameAndHidesTheRest) {

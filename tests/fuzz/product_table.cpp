@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "FuzzSupport.h"
 #include "commerce/InappHelper.h"
 #include "commerce/InappUtil.h"
 #include "foundation/TextUtil.h"
@@ -46,9 +47,7 @@ void write(const fs::path& p, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto pieces = davazi::sdk::text::splitCopy(text, '\x1f');
-    auto piece = [&](std::size_t i) -> const std::string& { return pieces[i % pieces.size()]; };
+    const fuzzsupport::Pieces piece(data, size);
 
     // The parser alone, as the download check runs it.
     try {

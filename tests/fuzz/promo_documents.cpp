@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "commerce/MoreGameOb.h"
 #include "commerce/MyOpenAdsOb.h"
 #include "foundation/TextUtil.h"
@@ -26,21 +27,13 @@
 
 namespace {
 
-namespace fb = platform::firebase;
 using davazi::sdk::FIRhelper;
 using host::Engine;
 using platform::PlayerPrefs;
 
 FIRhelper* build() {
-    Engine::reset();
-    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-    host::sim::Firebase::setDependencyStatus(fb::DependencyStatus::UnavailableOther, 0);
-    host::sim::Firebase::setFetchDelayMs(0);
-    using platform::GameObject;
-    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    davazi::sdk::registerSdkPrefabs();
-    GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
-    auto* fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
+    fuzzsupport::startSdkScene();
+    auto* fir = platform::GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
     Engine::step();
     return fir;
 }
@@ -55,15 +48,10 @@ void queries(FIRhelper* fir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto pieces = davazi::sdk::text::splitCopy(text, '\x1f');
-    auto piece = [&](std::size_t i) -> const std::string& { return pieces[i % pieces.size()]; };
+    const fuzzsupport::Pieces piece(data, size);
 
     FIRhelper* fir = build();
-    host::sim::Firebase::setRemoteValues({{"cf_game_promo_android", piece(0)}, {"cf_more_game_android", piece(1)}});
-    auto done = std::make_shared<bool>(false);
-    fb::RemoteConfig::FetchAsync(0, [done](bool) { fb::RemoteConfig::ActivateAsync([done](bool) { *done = true; }); });
-    if (!Engine::runUntil([done] { return *done; }, 5.0)) std::abort();
+    fuzzsupport::activate({{"cf_game_promo_android", piece(0)}, {"cf_more_game_android", piece(1)}});
     fir->parserConfig();  // catches and logs what the parsers raise
     queries(fir);
 

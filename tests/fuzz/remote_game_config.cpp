@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "ads/in_world/AdAudioHelper.h"
 #include "ads/in_world/AdCanvasHelper.h"
 #include "ads/orchestration/AdsHelper.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-namespace fb = platform::firebase;
 using davazi::sdk::AdCanvasHelper;
 using davazi::sdk::AdsHelper;
 using davazi::sdk::FIRhelper;
@@ -68,15 +68,8 @@ struct World {
 };
 
 World build() {
-    Engine::reset();
-    // After the reset, which turns the full log back on.
-    platform::Debug::setFilter(platform::LogFilter::ExceptionsOnly);
-    host::sim::Firebase::setDependencyStatus(fb::DependencyStatus::UnavailableOther, 0);
-    host::sim::Firebase::setFetchDelayMs(0);
+    fuzzsupport::startSdkScene();
     using platform::GameObject;
-    GameObject::Create(platform::MainThreadDispatcher::kObjectName)->AddComponent<platform::MainThreadDispatcher>();
-    davazi::sdk::registerSdkPrefabs();
-    GameObject::Create("SDKManager")->AddComponent<davazi::sdk::SDKManager>();
     World w;
     w.fir = GameObject::Create("FIRhelper")->AddComponent<FIRhelper>();
     w.hub = GameObject::Create("AdsHelper")->AddComponent<AdsHelper>();
@@ -84,13 +77,6 @@ World build() {
     GameObject::Create("AdAudioHelper")->AddComponent<davazi::sdk::AdAudioHelper>();
     Engine::step();
     return w;
-}
-
-void activate(std::map<std::string, std::string> values) {
-    host::sim::Firebase::setRemoteValues(std::move(values));
-    auto done = std::make_shared<bool>(false);
-    fb::RemoteConfig::FetchAsync(0, [done](bool) { fb::RemoteConfig::ActivateAsync([done](bool) { *done = true; }); });
-    if (!Engine::runUntil([done] { return *done; }, 5.0)) std::abort();
 }
 
 void parseAndRead(const World& w) {
@@ -120,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::map<std::string, std::string> values;
         std::size_t i = 0;
         for (const char* key : kRemoteKeys) values[key] = pieces[i++ % pieces.size()];
-        activate(std::move(values));
+        fuzzsupport::activate(std::move(values));
         parseAndRead(w);
 
         // Arbitrary stored numbers for the update check (and what the parse left).
@@ -140,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const World w = build();
         std::map<std::string, std::string> values;
         for (const char* key : kRemoteKeys) values[key] = text;
-        activate(std::move(values));
+        fuzzsupport::activate(std::move(values));
         parseAndRead(w);
     }
     Engine::shutdown();

@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "support/Fixture.h"
+#include "support/MathChecks.h"
 
 namespace {
 
@@ -14,15 +15,9 @@ using platform::Quaternion;
 using platform::Vector3;
 
 ::testing::AssertionResult near(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return testsupport::nearPoint(a, b, eps);
 }
-// Two quaternions that stand for the same rotation (q and -q).
-::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b) {
-    if (Quaternion::Angle(a, b) < 0.05f) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Quaternion::Angle(a, b) << " degrees apart";
-}
+using testsupport::sameRotation;
 
 TEST(Rotation, EulerAnglesFollowTheWorldConventions) {
     struct Case {

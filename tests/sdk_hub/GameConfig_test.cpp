@@ -30,6 +30,7 @@
 #include "sdk_hub/SdkPrefabs.h"
 #include "sdk_hub/UpdateGameController.h"
 #include "support/Fixture.h"
+#include "support/RemoteValues.h"
 
 namespace {
 
@@ -95,15 +96,7 @@ protected:
     }
 
     // Fetches and activates `values` as the remote configuration.
-    static void activate(const Values& values) {
-        Firebase::setRemoteValues(values);
-        auto done = std::make_shared<bool>(false);
-        fb::RemoteConfig::FetchAsync(0, [done](bool ok) {
-            ASSERT_TRUE(ok);
-            fb::RemoteConfig::ActivateAsync([done](bool) { *done = true; });
-        });
-        ASSERT_TRUE(Engine::runUntil([done] { return *done; }, 5.0));
-    }
+    static void activate(const Values& values) { testsupport::activateRemoteValues(values); }
 
     // These parsers in the configuration parse's order, inside one guard as it has;
     // the error text, or empty when the parse ran to its end.

@@ -21,6 +21,7 @@
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/FIRhelper.h"
 #include "sdk_hub/SDKManager.h"
+#include "support/RemoteValues.h"
 #include "tests/foundation/DownloadTestSupport.h"
 
 namespace {
@@ -75,13 +76,8 @@ protected:
     }
     // The configuration parse over `values` as the fetched remote configuration.
     void parse(const Values& values) {
-        Firebase::setRemoteValues(values);
-        auto done = std::make_shared<bool>(false);
-        fb::RemoteConfig::FetchAsync(0, [done](bool ok) {
-            ASSERT_TRUE(ok);
-            fb::RemoteConfig::ActivateAsync([done](bool) { *done = true; });
-        });
-        ASSERT_TRUE(Engine::runUntil([done] { return *done; }, 5.0));
+        testsupport::activateRemoteValues(values);
+        if (HasFatalFailure()) return;
         fir->parserConfig();
     }
     // Waits until the server saw `n` requests and the downloaders are idle.

@@ -139,7 +139,7 @@ public:
     // Java's entry: the listener method by name, with its Java arguments.
     platform::java::Value invoke(const std::string& method, const platform::java::Args& args) override {
         using namespace detail;
-        try {
+        return guardListenerCall(Bridge::kProxyName, method, [&] {
             if (method == "onLoadFail" || method == "onShowFail") {
                 expectArgs(args, 4, method);
                 auto op = method == "onLoadFail" ? &AdmobPluginProxy::onLoadFail : &AdmobPluginProxy::onShowFail;
@@ -154,12 +154,7 @@ public:
             } else {
                 throw platform::java::JavaException("no listener method " + method);
             }
-        } catch (const std::exception& e) {
-            logListenerError(method, &e);
-        } catch (...) {
-            logListenerError(method, nullptr);
-        }
-        return std::monostate{};
+        });
     }
 
 protected:
@@ -167,12 +162,9 @@ protected:
     AdmobPluginProxy() : JavaProxy(IFAdsAdmobMyName) {}
 
     // Creates the Java plugin object with the engine's current activity and
-    // `listener` (this proxy). The local handles on the player class and the
-    // activity are released whether the creation succeeds or not; a failure is raised.
+    // `listener` (this proxy); a failure is raised.
     void createPlugin(const std::shared_ptr<platform::java::JavaProxy>& listener) {
-        platform::java::JavaClass player(platform::java::kPlayerClass);
-        platform::java::JavaObject activity = player.GetStaticObject(platform::java::kCurrentActivityField);
-        adsAdmobMy = platform::java::JavaObject(AdsAdmobMyName, activity, listener);
+        adsAdmobMy = detail::newPluginObject(AdsAdmobMyName, listener);
     }
 
     // The Java plugin object; set once by the construction, never replaced.
@@ -199,14 +191,6 @@ private:
         const auto handler = cells[std::size_t(typeAds)];
         if (handler == nullptr) return;
         ((*bridge).*handler)(args...);
-    }
-
-    static void logListenerError(const std::string& method, const std::exception* e) noexcept {
-        try {
-            const std::string where = std::string(Bridge::kProxyName) + "." + method;
-            sdk::logPluginError(where.c_str(), e);
-        } catch (...) {
-        }
     }
 };
 

@@ -141,6 +141,14 @@ float DataNode::nonNegative(std::string_view key) const {
     return member.number();
 }
 
+float DataNode::positiveOr(std::string_view key, float fallback) const {
+    return has(key) ? positive(key) : fallback;
+}
+
+float DataNode::nonNegativeOr(std::string_view key, float fallback) const {
+    return has(key) ? nonNegative(key) : fallback;
+}
+
 int DataNode::integerOr(std::string_view key, int fallback) const {
     std::optional<DataNode> member = find(key);
     return member ? member->integer() : fallback;

@@ -72,6 +72,9 @@ public:
     float numberOr(std::string_view key, float fallback) const;
     float positive(std::string_view key) const;     // > 0
     float nonNegative(std::string_view key) const;  // >= 0
+    // The same where the member may be absent (`fallback` then).
+    float positiveOr(std::string_view key, float fallback) const;
+    float nonNegativeOr(std::string_view key, float fallback) const;
     int integer(std::string_view key) const { return at(key).integer(); }
     int integerOr(std::string_view key, int fallback) const;
     int integerAtLeast(std::string_view key, int minimum) const;

@@ -40,8 +40,8 @@ MoveSetInfo readMoveSet(const DataNode& node) {
     m.animationName = node.nonEmptyString("animationName");
     m.activeSound = node.stringOr("activeSound", "");
     m.impactSound = node.stringOr("impactSound", "");
-    m.stunTime = node.has("stunTime") ? node.nonNegative("stunTime") : 0.0f;
-    m.stunForce = node.has("stunForce") ? node.nonNegative("stunForce") : 0.0f;
+    m.stunTime = node.nonNegativeOr("stunTime", 0.0f);
+    m.stunForce = node.nonNegativeOr("stunForce", 0.0f);
     return m;
 }
 
@@ -86,7 +86,7 @@ platform::NavAgentSettings readAgent(const DataNode& node) {
     a.angularSpeed = node.positive("angularSpeed");
     a.stoppingDistance = node.nonNegative("stoppingDistance");
     a.radius = node.positive("radius");
-    a.height = node.has("height") ? node.positive("height") : 2.0f;
+    a.height = node.positiveOr("height", 2.0f);
     return a;
 }
 
@@ -96,8 +96,8 @@ platform::CharacterControllerSettings readCapsule(const DataNode& node) {
     c.radius = node.positive("radius");
     c.height = node.positive("height");
     if (c.height < 2 * c.radius) node.failAt("height", "expected a height of at least twice the radius");
-    c.slopeLimit = node.has("slopeLimit") ? node.nonNegative("slopeLimit") : 45.0f;
-    c.stepOffset = node.has("stepOffset") ? node.nonNegative("stepOffset") : 0.3f;
+    c.slopeLimit = node.nonNegativeOr("slopeLimit", 45.0f);
+    c.stepOffset = node.nonNegativeOr("stepOffset", 0.3f);
     return c;
 }
 
@@ -119,8 +119,8 @@ FighterTemplate readFighter(const DataNode& node, const FighterTemplates& all) {
     f.stats.attackSpeed = stats.positive("attackSpeed");
     f.stats.attackRange = stats.positive("attackRange");
 
-    f.durShake = node.has("durShake") ? node.nonNegative("durShake") : 0.1f;
-    f.StreShake = node.has("StreShake") ? node.nonNegative("StreShake") : 0.1f;
+    f.durShake = node.nonNegativeOr("durShake", 0.1f);
+    f.StreShake = node.nonNegativeOr("StreShake", 0.1f);
 
     const std::string handle = node.stringOr("animatorHandle", "AIAnimator");
     if (handle == "AIAnimator") f.animatorHandle = AnimatorHandleKind::AIAnimator;

@@ -19,26 +19,16 @@
 namespace platform {
 namespace {
 
-struct Sources {
-    std::vector<std::weak_ptr<Component>> list;
-    int stepId = 0;  // frame steps outlive resets
-};
+using Sources = host::engine::SteppedComponents<AudioSource>;
 Sources& sources() {
     static Sources s;
     return s;
 }
 
 void stepAll() {
-    auto taken = std::move(sources().list);
-    sources().list.clear();
     const float dt = Time::unscaledDeltaTime();
     const auto frame = Time::frameCount();
-    for (auto& w : taken) {
-        auto c = w.lock();
-        auto* s = static_cast<AudioSource*>(c.get());
-        if (!s) continue;
-        host::engine::guarded([&] { s->advance(frame, dt); });
-    }
+    sources().stepTaken([&](AudioSource& s) { s.advance(frame, dt); });
 }
 
 // Frame steps summed in floats fall a hair short of a length they should
@@ -57,11 +47,7 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake) {}
 
 void AudioSource::enlist() {
-    auto& s = sources();
-    if (s.stepId == 0) s.stepId = host::Engine::addFrameStep(host::Engine::Phase::Tweens, [] { stepAll(); });
-    if (enlisted_) return;
-    enlisted_ = true;
-    s.list.push_back(weak_from_this());
+    sources().enlist(*this, enlisted_, stepAll);
 }
 
 bool AudioSource::refuse(const char* what) const {

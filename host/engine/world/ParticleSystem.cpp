@@ -17,26 +17,16 @@
 namespace platform {
 namespace {
 
-struct Systems {
-    std::vector<std::weak_ptr<Component>> list;
-    int stepId = 0;  // frame steps outlive resets
-};
+using Systems = host::engine::SteppedComponents<ParticleSystem>;
 Systems& systems() {
     static Systems s;
     return s;
 }
 
 void stepAll() {
-    auto taken = std::move(systems().list);
-    systems().list.clear();
     const float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     const auto frame = Time::frameCount();
-    for (auto& w : taken) {
-        auto c = w.lock();
-        auto* p = static_cast<ParticleSystem*>(c.get());
-        if (!p) continue;
-        host::engine::guarded([&] { p->advance(frame, p->main.useUnscaledTime ? unscaled : scaled); });
-    }
+    systems().stepTaken([&](ParticleSystem& p) { p.advance(frame, p.main.useUnscaledTime ? unscaled : scaled); });
 }
 
 // Frame steps summed in floats fall a hair short of a length they should
@@ -73,11 +63,7 @@ void forEach(ParticleSystem& self, bool withChildren, F f) {
 ParticleSystem::ParticleSystem(const ParticleSystem& other) : Copyable<ParticleSystem>(other), main(other.main) {}
 
 void ParticleSystem::enlist() {
-    auto& s = systems();
-    if (s.stepId == 0) s.stepId = host::Engine::addFrameStep(host::Engine::Phase::Tweens, [] { stepAll(); });
-    if (enlisted_) return;
-    enlisted_ = true;
-    s.list.push_back(weak_from_this());
+    systems().enlist(*this, enlisted_, stepAll);
 }
 
 double ParticleSystem::now() const { return main.useUnscaledTime ? Time::unscaledTime() : Time::time(); }

@@ -461,22 +461,22 @@ TEST_F(AdsHelperFullHandOverTest, CallerHearsTheSecondInterstitialsEndInsteadOfT
     EXPECT_EQ(PlayerPrefs::GetInt("count_full_4_point", 0), 2);
 }
 
-TEST_F(AdsHelperFullHandOverTest, LongFirstAdReportsItsMissingCallbackBeforeTheSecondsEnd) {
-    setShowLength(3, 4.0f);
-    setShowLength(10, 1.0f);
-    StateRecorder rec;
-    ASSERT_TRUE(endgame(rec));
-    Engine::runFor(8.0);
-    EXPECT_EQ(rec.str(), "AD_SHOW,AD_SHOW_MISS_CB,AD_CLOSE");
-}
-
-TEST_F(AdsHelperFullHandOverTest, LongSecondAdReportsItsMissingCallbackToTheSameCaller) {
-    setShowLength(3, 1.0f);
-    setShowLength(10, 5.0f);
-    StateRecorder rec;
-    ASSERT_TRUE(endgame(rec));
-    Engine::runFor(8.0);
-    EXPECT_EQ(rec.str(), "AD_SHOW,AD_SHOW_MISS_CB,AD_CLOSE");
+TEST_F(AdsHelperFullHandOverTest, ALongAdOfEitherNetworkReportsItsMissingCallbackToTheSameCaller) {
+    struct Case {
+        const char* name;
+        float first, second;  // show lengths of networks 3 and 10
+    };
+    for (const Case& c : {Case{"the first ad long: reported before the second's end", 4.0f, 1.0f},
+                          Case{"the second ad long", 1.0f, 5.0f}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        setShowLength(3, c.first);
+        setShowLength(10, c.second);
+        StateRecorder rec;
+        ASSERT_TRUE(endgame(rec));
+        Engine::runFor(8.0);
+        EXPECT_EQ(rec.str(), "AD_SHOW,AD_SHOW_MISS_CB,AD_CLOSE");
+    }
 }
 
 TEST_F(AdsHelperFullHandOverTest, HandOverNeedsTheRequestsPermissionTheTypeAndANonSplashPlacement) {

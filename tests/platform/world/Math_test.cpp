@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/Math.h"
+#include "support/MathChecks.h"
 
 namespace {
 
@@ -14,14 +15,9 @@ using platform::Vector2;
 using platform::Vector3;
 
 ::testing::AssertionResult near(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return testsupport::nearPoint(a, b, eps);
 }
-::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b, float degrees = 0.05f) {
-    if (Quaternion::Angle(a, b) < degrees) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Quaternion::Angle(a, b) << " degrees apart";
-}
+using testsupport::sameRotation;
 
 TEST(Vectors, EqualityToleratesRoundingOnly) {
     EXPECT_TRUE((Vector3{1, 2, 3} == Vector3{1, 2, 3.000001f}));

@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/world/SplineComputer.h"
 #include "support/Fixture.h"
+#include "support/MathChecks.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ using platform::SplineSample;
 using platform::Vector3;
 
 ::testing::AssertionResult near(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-    if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return testsupport::nearPoint(a, b, eps);
 }
 
 class SplineTest : public EngineTest {

@@ -3,6 +3,7 @@
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "support/Fixture.h"
+#include "support/MathChecks.h"
 
 namespace {
 
@@ -12,9 +13,7 @@ using platform::Space;
 using platform::Vector3;
 
 ::testing::AssertionResult near(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-    if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return testsupport::nearPoint(a, b, eps);
 }
 
 class TransformMovesTest : public EngineTest {};

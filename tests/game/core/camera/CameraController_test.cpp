@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/world/Tween.h"
 #include "support/Fixture.h"
+#include "support/MathChecks.h"
 
 namespace {
 
@@ -30,14 +31,9 @@ using Tovu::GAMEMODE;
 using Tovu::GameManager;
 
 ::testing::AssertionResult near(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
-    if ((a - b).magnitude() <= eps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return testsupport::nearPoint(a, b, eps);
 }
-::testing::AssertionResult sameRotation(const Quaternion& a, const Quaternion& b, float degrees = 0.05f) {
-    if (Quaternion::Angle(a, b) < degrees) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Quaternion::Angle(a, b) << " degrees apart";
-}
+using testsupport::sameRotation;
 
 // The rig on a device of the given screen, live after one frame.
 class CameraRigTest : public EngineTest {
