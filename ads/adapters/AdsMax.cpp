@@ -48,6 +48,23 @@ void failPendingLoad(AdPlacementBase& rec) {
     if (cb) cb(AD_State::AD_LOAD_FAIL);
 }
 
+// A full-screen record whose ad arrived: the load ends and its caller hears so
+// at the next frame.
+void markLoaded(AdPlacementBase& rec) {
+    rec.countLoad = 0;
+    rec.isLoading = false;
+    rec.isloaded = true;
+    AdCallBack cb = std::move(rec.cbLoad);
+    rec.cbLoad = nullptr;
+    answerInOrder(std::move(cb), {AD_State::AD_LOAD_OK});
+}
+
+// A full-screen record that holds no ad and loads none.
+void markEmpty(AdPlacementBase& rec) {
+    rec.isLoading = false;
+    rec.isloaded = false;
+}
+
 // Keeps `cb` beside a callback already stored: both are answered with the same state.
 AdCallBack joined(AdCallBack first, AdCallBack next) {
     if (!first) return next;
@@ -566,20 +583,13 @@ void AdsMax::onFullLoaded(const std::string& id, const mx::AdInfo& info) {
     auto pl = dicPLFull[PLFullDefault];
     nameFullCurr = info.NetworkName;
     adsFullSubType = getAdsType(info.NetworkName);
-    pl->countLoad = 0;
-    pl->isLoading = false;
-    pl->isloaded = true;
-    AdCallBack cb = std::move(pl->cbLoad);
-    pl->cbLoad = nullptr;
-    answerInOrder(std::move(cb), {AD_State::AD_LOAD_OK});
+    markLoaded(*pl);
 }
 
 void AdsMax::onFullLoadFailed(const std::string& id, const mx::ErrorInfo& err) {
     if (!isMine(Kind::Full, id)) return;
     SdkUtil::logd("mysdk: max full load fail err=", err.Message);
-    auto pl = dicPLFull[PLFullDefault];
-    pl->isloaded = false;
-    pl->isLoading = false;
+    markEmpty(*dicPLFull[PLFullDefault]);
     retryLater(Kind::Full);
 }
 
@@ -592,8 +602,7 @@ void AdsMax::onFullDisplayed(const std::string& id) {
 void AdsMax::onFullDisplayFailed(const std::string& id) {
     if (!isMine(Kind::Full, id)) return;
     auto pl = dicPLFull[PLFullDefault];
-    pl->isLoading = false;
-    pl->isloaded = false;
+    markEmpty(*pl);
     AdCallBack cb = std::move(pl->cbShow);
     pl->cbShow = nullptr;
     fullShowing_ = false;
@@ -604,8 +613,7 @@ void AdsMax::onFullDisplayFailed(const std::string& id) {
 void AdsMax::onFullHidden(const std::string& id) {
     if (!isMine(Kind::Full, id)) return;
     auto pl = dicPLFull[PLFullDefault];
-    pl->isLoading = false;
-    pl->isloaded = false;
+    markEmpty(*pl);
     // Queued like AD_SHOW, so the close never overtakes it.
     answerInOrder(pl->cbShow, {AD_State::AD_CLOSE});
     onFullClose(PLFullDefault);
@@ -618,20 +626,13 @@ void AdsMax::onGiftLoaded(const std::string& id, const mx::AdInfo& info) {
     if (!isMine(Kind::Gift, id)) return;
     auto pl = dicPLGift[PLGiftDefault];
     nameGiftCurr = info.NetworkName;
-    pl->countLoad = 0;
-    pl->isLoading = false;
-    pl->isloaded = true;
-    AdCallBack cb = std::move(pl->cbLoad);
-    pl->cbLoad = nullptr;
-    answerInOrder(std::move(cb), {AD_State::AD_LOAD_OK});
+    markLoaded(*pl);
 }
 
 void AdsMax::onGiftLoadFailed(const std::string& id, const mx::ErrorInfo& err) {
     if (!isMine(Kind::Gift, id)) return;
     SdkUtil::logd("mysdk: max gift load fail err=", err.Message);
-    auto pl = dicPLGift[PLGiftDefault];
-    pl->isLoading = false;
-    pl->isloaded = false;
+    markEmpty(*dicPLGift[PLGiftDefault]);
     retryLater(Kind::Gift);
 }
 
@@ -643,8 +644,7 @@ void AdsMax::onGiftDisplayed(const std::string& id) {
 void AdsMax::onGiftDisplayFailed(const std::string& id) {
     if (!isMine(Kind::Gift, id)) return;
     auto pl = dicPLGift[PLGiftDefault];
-    pl->isLoading = false;
-    pl->isloaded = false;
+    markEmpty(*pl);
     AdCallBack cb = std::move(pl->cbShow);
     pl->cbShow = nullptr;
     giftShowing_ = false;
@@ -656,8 +656,7 @@ void AdsMax::onGiftDisplayFailed(const std::string& id) {
 void AdsMax::onGiftHidden(const std::string& id) {
     if (!isMine(Kind::Gift, id)) return;
     auto pl = dicPLGift[PLGiftDefault];
-    pl->isLoading = false;
-    pl->isloaded = false;
+    markEmpty(*pl);
     answerInOrder(pl->cbShow, {isRewardCom ? AD_State::AD_REWARD_OK : AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE});
     onGiftClose(PLGiftDefault);
     isRewardCom = false;
