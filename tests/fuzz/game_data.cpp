@@ -37,7 +37,7 @@ void readOne(std::size_t which, const std::string& text, const std::string& file
         case 4: (void)readLevelData(text, file); break;
         case 5: (void)readScreenList(text, file); break;
         case 6: (void)readSoundClipTable(text, file); break;
-        case 7: (void)readWheelPieces(text, file); break;
+        case 7: (void)readWheelSlices(text, file); break;
         case 8: (void)readChestRoomData(text, file); break;
         case 9: (void)readCourseModules(text, file); break;
         case 10: (void)readEnvironmentThemes(text, file); break;

@@ -275,7 +275,7 @@ GameDataResult GameData::Load(const data::TextSource& source) {
         readInto(source, kLevels, d.levelData, readLevelData);
         readInto(source, kScreens, d.screens, readScreenList);
         readInto(source, kSounds, d.sounds, readSoundClipTable);
-        readInto(source, kWheel, d.wheel, readWheelPieces);
+        readInto(source, kWheel, d.wheel, readWheelSlices);
         readInto(source, kChests, d.chestRoom, readChestRoomData);
         readInto(source, kModules, d.modules, readCourseModules);
         readInto(source, kThemes, d.themes, readEnvironmentThemes);

@@ -16,7 +16,7 @@
 #include "game/core/data/LevelDataSO.h"
 #include "game/core/data/ScreenList.h"
 #include "game/core/data/SoundClipTable.h"
-#include "game/core/data/WheelPieces.h"
+#include "game/core/data/WheelSlices.h"
 #include "game/runner/data/BackwardWaves.h"
 #include "game/runner/data/CourseModules.h"
 #include "game/runner/data/EnvironmentThemes.h"
@@ -34,7 +34,7 @@ struct GameData {
     LevelDataSO levelData;
     ScreenList screens;
     SoundClipTable sounds;
-    WheelPieces wheel;
+    WheelSlices wheel;
     ChestRoomData chestRoom;
     CourseModules modules;
     EnvironmentThemes themes;

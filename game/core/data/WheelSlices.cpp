@@ -1,4 +1,4 @@
-#include "game/core/data/WheelPieces.h"
+#include "game/core/data/WheelSlices.h"
 
 #include <cstdint>
 
@@ -10,10 +10,10 @@ namespace Tovu {
 
 using data::DataNode;
 
-WheelPieces readWheelPieces(const std::string& text, const std::string& file) {
+WheelSlices readWheelSlices(const std::string& text, const std::string& file) {
     const nlohmann::json doc = DataNode::parse(text, file);
     const DataNode root(doc, file, "");
-    WheelPieces out;
+    WheelSlices out;
     const auto items = root.items("wheelPieces");
     // The slice angle is 360 over the slice count, in integers: it must be at least 1.
     if (items.empty() || items.size() > 360) root.failAt("wheelPieces", "expected 1 to 360 slices");

@@ -19,11 +19,11 @@ struct WheelPiece {
     int requreSpinCount = 0;
 };
 
-struct WheelPieces {
+struct WheelSlices {
     std::vector<WheelPiece> wheelPieces;
 };
 
 namespace Tovu {
 // Throws data::DataError naming `file` and the field.
-WheelPieces readWheelPieces(const std::string& text, const std::string& file);
+WheelSlices readWheelSlices(const std::string& text, const std::string& file);
 }  // namespace Tovu
