@@ -17,11 +17,14 @@ namespace platform {
 
 namespace {
 
-// Prefabs are registered by code at start-up, so they outlive process resets.
+// Prefabs registered by the code that builds a scene; a process reset clears
+// them, so a scene gets only the prefabs its own assembly registered.
 std::map<std::string, Resources::PrefabBuilder>& prefabs() {
     static std::map<std::string, Resources::PrefabBuilder> m;
     return m;
 }
+
+TANDREL_PROCESS_RESET(resetRegisteredPrefabs) { prefabs().clear(); }
 
 // Textures registered by code; a process reset clears them.
 std::map<std::string, std::shared_ptr<Texture2D>>& textures() {

@@ -75,6 +75,7 @@ protected:
     // A fresh process with the manager placed, for each case of a table.
     void restart() {
         Engine::reset();
+        GamePlugins::registerScreenPrefabs();
         placeManager();
     }
 
@@ -382,12 +383,13 @@ TEST_F(ScreensTest, SingletonScreenClaimsSceneOrCachedScreen) {
     EXPECT_EQ(SingleS::Instance(), s);
 
     // A fresh process sees no instance from before; a cached screen is claimed.
-    Engine::reset();
-    GamePlugins::registerScreenPrefabs();
-    platform::Resources::RegisterPrefab("Test/SingleS", [](GameObject* parent) {
-        return &makeScreen<SingleS>(parent, "SingleS", false, {}, true)->gameObject();
-    });
-    placeManager();
+    const auto registerSingle = [] {
+        platform::Resources::RegisterPrefab("Test/SingleS", [](GameObject* parent) {
+            return &makeScreen<SingleS>(parent, "SingleS", false, {}, true)->gameObject();
+        });
+    };
+    restart();
+    registerSingle();
     addScreen<ScreenA>("A", true);
     manager->prefabs.push_back(GamePlugins::UiTemplate<BaseScreen>::of<SingleS>("Test/SingleS"));
     Engine::step();
@@ -405,6 +407,7 @@ TEST_F(ScreensTest, SingletonScreenClaimsSceneOrCachedScreen) {
 
     // With nothing to claim, Instance makes one from the template.
     restart();
+    registerSingle();
     manager->prefabs.push_back(GamePlugins::UiTemplate<BaseScreen>::of<SingleS>("Test/SingleS"));
     Engine::step();
     SingleS* fresh = SingleS::Instance();

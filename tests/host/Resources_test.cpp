@@ -92,8 +92,8 @@ TEST_F(ResourcesTest, PrefabsAreBuiltUnderTheirParent) {
     EXPECT_EQ(Resources::Instantiate("UI/Broken"), nullptr);
     EXPECT_TRUE(host::LogCapture::contains("no sprite"));
 
-    host::Engine::reset(settings());  // registrations are made once per process
-    EXPECT_TRUE(Resources::HasPrefab("UI/Popup"));
+    host::Engine::reset(settings());  // a fresh process knows only what its scene registers
+    EXPECT_FALSE(Resources::HasPrefab("UI/Popup"));
 }
 
 }  // namespace

@@ -329,11 +329,6 @@ TEST_F(SDKManagerTest, WithoutSplashBarTheLoadFinishedEventIsRaisedAtStartOnce) 
 // The splash bar is made under CanvasLoading and runs "time_splash_scr" seconds
 // of game time; its end raises the load-finished event once.
 TEST_F(SDKManagerTest, SplashBarRunsTheStoredTimeThenRaisesTheEventOnce) {
-    platform::Resources::RegisterPrefab("Popup/PopupSplashLoading", [](GameObject* parent) {
-        GameObject* o = GameObject::Create("PopupSplashLoading", parent);
-        o->AddComponent<davazi::sdk::SplashLoadingCtr>();
-        return o;
-    });
     int raised = 0;
     GameObject* canvas = nullptr;
     beforeLaunch = [&] {
@@ -342,6 +337,11 @@ TEST_F(SDKManagerTest, SplashBarRunsTheStoredTimeThenRaisesTheEventOnce) {
         canvas = GameObject::Create("CanvasLoading");
     };
     host::Engine::reset(settings());
+    platform::Resources::RegisterPrefab("Popup/PopupSplashLoading", [](GameObject* parent) {
+        GameObject* o = GameObject::Create("PopupSplashLoading", parent);
+        o->AddComponent<davazi::sdk::SplashLoadingCtr>();
+        return o;
+    });
     beforeLaunch();
     SDKManager* sdk = build(1);
     sdk->CanvasLoading = canvas->handle();
