@@ -54,8 +54,9 @@ enum class Hazard { None, Obstacle, Bridge, Death, Edge, TNT };
 Hazard hazardOf(platform::GameObject* obj);
 void startBridge(platform::GameObject* obj);
 void startTNT(platform::GameObject* obj);
-// The world position of a death or edge marker's end point.
-bool hazardEnd(platform::GameObject* obj, platform::Vector3& out);
+// Where a runner at `runnerPos` falls to from a death or edge marker (false
+// when the marker has no end point).
+bool fallTarget(platform::GameObject* marker, const platform::Vector3& runnerPos, platform::Vector3& out);
 
 // Chasers: whether `obj` carries one; hurts it (false when there is none).
 bool hasChaser(platform::GameObject* obj);

@@ -218,14 +218,12 @@ void AllyRunner::handleHazard(GameObject* other) {
         case Hazard::Edge: {
             transform().SetParent(nullptr, true);
             Vector3 end;
-            const bool haveEnd = links::hazardEnd(other, end);
+            const bool haveEnd = links::fallTarget(other, transform().position(), end);
             DetachFromList();
-            if (!haveEnd) {
+            if (haveEnd)
+                fallTo(end);
+            else
                 Die();
-                break;
-            }
-            const Vector3 p = transform().position();
-            fallTo(links::hazardOf(other) == Hazard::Death ? Vector3{p.x, end.y, end.z} : Vector3{end.x, end.y, p.z});
             break;
         }
         case Hazard::TNT:
