@@ -73,6 +73,7 @@ private:
     void fallTo(const platform::Vector3& worldEnd);
     void handleHazard(platform::GameObject* other);
     platform::Handle<EndingDefend> endingDefend_;
+    float jumpBase_ = 0;  // the height the running jump started from
     std::vector<platform::Handle<platform::GameObject>> pendingHazards_;
 };
 

@@ -4,13 +4,12 @@
 // chaser it meets.
 #include <memory>
 
+#include "game/core/fighter/DamageInfo.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/Collider.h"
 
 namespace Tovu {
-
-struct DamageInfo;
 
 class Projectile : public platform::Component {
 public:
@@ -19,6 +18,7 @@ public:
     platform::Handle<platform::GameObject> impact;
     bool isActive = false;
     bool isPooled = false;
+    DamageInfo damageInfo;
     platform::Vector3 direction;
     float lifeTimer = 0;
 
