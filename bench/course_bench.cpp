@@ -9,6 +9,7 @@
 #include "game/runner/treasure/TreasurePrefab.h"
 #include "host/Host.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 
 namespace {
 
@@ -62,5 +63,31 @@ void BM_TreasurePathOpenBoard(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(level->FindPath(from, to));
 }
 BENCHMARK(BM_TreasurePathOpenBoard)->Arg(7)->Arg(15)->Arg(31)->Unit(benchmark::kMicrosecond);
+
+// n x n boards cut across by a wall with one gap at its far end: the search
+// spreads over most of the board before it finds the gap.
+void BM_TreasurePathWalledBoard(benchmark::State& state) {
+    host::Engine::reset();
+    const int n = int(state.range(0));
+    FindTreasure::TreasureData d = shippedData().treasure;
+    d.gridSizeX = d.gridSizeY = n;
+    FindTreasure::TreasureLevel l;
+    l.level = 1;
+    l.startPos = {0, 0};
+    l.endPos = {n - 1, n - 1};
+    int wallId = 0;
+    for (const auto& t : d.objectContainer.objOnMap)
+        if (!t.walkable) wallId = t.typeID;
+    for (int y = 0; y < n - 1; ++y) l.objInLevels.emplace_back(wallId, FindTreasure::Coord(n / 2, y), FindTreasure::ObjStats{});
+    d.levels.listLevel = {l};
+    platform::PlayerPrefs::SetInt("find_treasure_level", 1);
+    FindTreasure::FindTreasureAdventure* manager = FindTreasure::BuildTreasureHunt(d);
+    host::Engine::step();
+    FindTreasure::FindTreasureLevel* level = manager->levelController.get();
+    Node* from = level->GetNode({0, 0});
+    Node* to = level->GetNode({n - 1, 0});
+    for (auto _ : state) benchmark::DoNotOptimize(level->FindPath(from, to));
+}
+BENCHMARK(BM_TreasurePathWalledBoard)->Arg(7)->Arg(15)->Arg(31)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -229,6 +229,16 @@ void TrackGenerator::LoadSplinePath() {
     splineComputers.clear();
     platform::GameObject* root = levelRoot.get();
     if (!root) return;
+    if (GameManager::GameMode == GAMEMODE::BACKWARD) {
+        triggerChanges.clear();
+        for (TriggerChangeDirection* t : root->GetComponentsInChildren<TriggerChangeDirection>())
+            triggerChanges.push_back(t->handle<TriggerChangeDirection>());
+        static const std::vector<Wave> kNoWaves;
+        const BackwardLevel* backward = root->GetComponentInChildren<BackwardLevel>();
+        if (!backward) Debug::LogWarning("TrackGenerator: a backward course without its backward level; no waves");
+        if (EnemyFactory* factory = EnemyFactory::Instance())
+            factory->PrepareLevel(triggerChanges, backward ? backward->waves : kNoWaves);
+    }
     for (platform::SplineComputer* s : root->GetComponentsInChildren<platform::SplineComputer>())
         splineComputers.push_back(s->handle<platform::SplineComputer>());
 }

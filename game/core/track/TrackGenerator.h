@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/runner/backward/EnemyFactory.h"
 #include "game/runner/data/CourseModules.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
@@ -35,6 +36,8 @@ public:
     // The course's spline paths (LoadSplinePath) and the object under which
     // they are looked for (the level controller's).
     std::vector<platform::Handle<platform::SplineComputer>> splineComputers;
+    // The course's corner markers, collected in the backward mode.
+    std::vector<platform::Handle<TriggerChangeDirection>> triggerChanges;
     platform::Handle<platform::GameObject> levelRoot;
 
     // Builds currentLevel for `level` (a prepared course stored under
@@ -50,7 +53,8 @@ public:
     // Writes currentLevel's codes under "tovu_mapdata" (nothing when empty).
     void SaveListCurr();
     // splineComputers := every spline path under levelRoot; in the backward
-    // mode the chaser factory is prepared with the level's paths first.
+    // mode the chaser factory is first handed the corner markers under
+    // levelRoot and the waves of the backward level there.
     void LoadSplinePath();
     // The projection of `position` onto the nearest qualifying path (percent
     // above 0 up to 1; nearest by the path's own transform). False, with

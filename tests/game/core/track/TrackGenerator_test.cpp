@@ -9,6 +9,7 @@
 
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/data/GameData.h"
+#include "game/core/flow/GameManager.h"
 #include "host/Host.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -270,6 +271,30 @@ TEST_F(TrackGeneratorTest, SplinePathsAreFoundUnderTheLevelAndTheNearestQualifyi
     // Before both starts: none.
     EXPECT_FALSE(gen.GetProject({0, 0, -5}, spline, sample));
     EXPECT_EQ(spline, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrackGeneratorTest, BackwardCourseCollectsItsCornersInLevelOrder) {
+    platform::GameObject* level = platform::GameObject::Create("Level");
+    auto* first = platform::GameObject::Create("Corner1", level)->AddComponent<Tovu::TriggerChangeDirection>();
+    platform::GameObject* part = platform::GameObject::Create("Part", level);
+    auto* second = platform::GameObject::Create("Corner2", part)->AddComponent<Tovu::TriggerChangeDirection>();
+    part->AddComponent<Tovu::BackwardLevel>()->waves.resize(2);
+    gen.levelRoot = level->handle();
+
+    Tovu::GameManager::GameMode = Tovu::GAMEMODE::NORMAL;
+    gen.LoadSplinePath();
+    EXPECT_TRUE(gen.triggerChanges.empty());
+
+    Tovu::GameManager::GameMode = Tovu::GAMEMODE::BACKWARD;
+    gen.LoadSplinePath();
+    ASSERT_EQ(gen.triggerChanges.size(), 2u);
+    EXPECT_EQ(gen.triggerChanges[0].get(), first);
+    EXPECT_EQ(gen.triggerChanges[1].get(), second);
+    EXPECT_TRUE(gen.splineComputers.empty());
 }
 
 }  // namespace
