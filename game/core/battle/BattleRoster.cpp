@@ -2,6 +2,9 @@
 // buying and summoning pieces, and saving the player's roster.
 #include "game/core/battle/BattleController.h"
 
+#include "game/core/battle/BattleLinks.h"
+#include "platform/PlayerPrefs.h"
+
 namespace Tovu {
 
 void BattleController::Initialize() {}
@@ -10,8 +13,13 @@ void BattleController::GenerateEnemyLevel() {}
 void BattleController::SpawnAlly() {}
 void BattleController::BuyAlly(ChessType type) {}
 void BattleController::SummonAlly(const ChessStats& wanted) {}
-void BattleController::SaveInfoChess() {}
-std::string BattleController::enemyDataPref() const { return {}; }
-void BattleController::setEnemyDataPref(const std::string& value) {}
+// Every piece that stood on the grid (fallen ones as they were when the fight
+// started), with the roster's reinforcements and highest levels.
+void BattleController::SaveInfoChess() { links::storeRosterFromGrid(*this); }
+
+std::string BattleController::enemyDataPref() const { return platform::PlayerPrefs::GetString("chess_enemy_pref", ""); }
+void BattleController::setEnemyDataPref(const std::string& value) {
+    platform::PlayerPrefs::SetString("chess_enemy_pref", value);
+}
 
 }  // namespace Tovu
