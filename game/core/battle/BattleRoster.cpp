@@ -206,13 +206,9 @@ void BattleController::SummonAlly(const ChessStats& wanted) {
     SaveInfoChess();
 }
 
-void BattleController::SaveInfoChess() {
-    DataManager* dm = DataManager::Instance();
-    if (!dm) return;
-    std::vector<ChessStats> onGrid;
-    for (const PieceRecord& r : allyRecords()) onGrid.emplace_back(r.chessType, r.level, r.index);
-    dm->SaveGridPieces(onGrid);
-}
+// Every piece that stood on the grid (fallen ones as they were when the fight
+// started), with the roster's reinforcements and highest levels.
+void BattleController::SaveInfoChess() { links::storeRosterFromGrid(*this); }
 
 std::string BattleController::enemyDataPref() const { return EnemyGenerator::enemyDataPref(); }
 void BattleController::setEnemyDataPref(const std::string& value) { EnemyGenerator::enemyDataPref(value); }
