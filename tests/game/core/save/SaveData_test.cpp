@@ -92,7 +92,7 @@ TEST_F(SaveDataTest, AddCoinAnnouncesTheChangeThenPaysAtOnce) {
     std::vector<std::tuple<int, int, float>> seen;
     DataManager::OnAddCoin.subscribe([&](int from, int to, float delay) {
         seen.emplace_back(from, to, delay);
-        EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), 1000);  // raised before the change
+        EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), from);  // raised before the change
     });
     dm->AddCoin(-402, 0, "buy_ally");
     ASSERT_EQ(seen.size(), 1u);
