@@ -5,16 +5,20 @@
 // bookkeeping once one side has no fighter left.
 //
 // Roster operations (spawning the saved allies and the enemy roster, buying,
-// summoning, saving) are in BattleRoster.cpp; the grid, the drag, the fight's
-// start and finish in BattleController.cpp.
+// summoning, saving) are in BattleRoster.cpp; the grid (AddAlly, GetEmptySlot,
+// IsFullChess, RemoveAlly, the merge), the drag, the fight's start and finish
+// in BattleController.cpp; what the battle calls of the game around it in
+// BattleLinks.h.
 #include <string>
 #include <vector>
 
 #include "game/core/battle/GridManager.h"
 #include "game/core/battle/Tiled.h"
+#include "game/core/fighter/FighterBattle.h"
 #include "game/core/save/ChessType.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
+#include "platform/Routine.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -34,18 +38,21 @@ struct DamageInfo;
 struct ChessContainerSO;
 struct LevelDataSO;
 
-class BattleController : public platform::Copyable<BattleController> {
+class BattleController : public platform::Copyable<BattleController>, public FighterBattle {
 public:
-    using FighterList = std::vector<platform::Handle<AICharacter>>;
+    using FighterList = std::vector<AICharacter*>;
 
     // Objects of the template switched off when a battle level is initialised.
     std::vector<platform::Handle<platform::GameObject>> m_ModulesStart;
     // Every allied piece placed on the grid, in order of placement; pieces stay
-    // in it when they fall in the fight.
-    FighterList allyCrowd;
-    // The allies still fighting (made at the fight's start).
+    // in it when they fall in the fight (their handles then test as absent:
+    // allyRecords() still knows what they were).
+    std::vector<platform::Handle<AICharacter>> allyCrowd;
+    // The allies still fighting (made at the fight's start) and the enemies
+    // still fighting. A fighter leaves its list when it dies, before its
+    // object goes, so every entry is live. Walks take a copy: a death or the
+    // end of the fight inside a walk changes the list, never the walk.
     FighterList allyFighter;
-    // The enemies still fighting.
     FighterList enemyCrowd;
     // Its children mark where in-world ad boards stand.
     platform::Handle<platform::GameObject> adsMixGroup;
@@ -75,7 +82,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // --- Rosters (BattleRoster.cpp) ---
+    // --- Rosters ---
     // Once per level, by the level controller: subscribes StartBattle to
     // GameManager::onBattleStart, spawns the enemies and the saved allies,
     // and on a battle level runs PrepareBattle.
@@ -112,10 +119,15 @@ public:
     // --- Preparation, fight and finish (BattleController.cpp) ---
     void PrepareBattle();
     void StartBattle();
-    void OnAllyTakeDamage(const DamageInfo& info);
-    void OnEnemyTakeDamage(const DamageInfo& info);
-    void OnAllyDie(AICharacter* fighter);
-    void RemoveEnemy(AICharacter* fighter);
+    void OnAllyTakeDamage(const DamageInfo& info) override;
+    void OnEnemyTakeDamage(const DamageInfo& info) override;
+    void OnAllyDie(AICharacter* fighter) override;
+    void RemoveEnemy(AICharacter* fighter) override;
+
+    // What the fighters read of the battle.
+    platform::Component* BattleComponent() override { return this; }
+    const std::vector<AICharacter*>& AllyFighters() const override { return allyFighter; }
+    const std::vector<AICharacter*>& EnemyFighters() const override { return enemyCrowd; }
     void FinishBattle(bool isWin);
     void CallSupply();
     void ReinforcementPatrol();
@@ -129,6 +141,10 @@ public:
     // Raises the roster's highest level of the piece's kind when the piece
     // is above it, and announces the new piece.
     void CheckUnlockChess(AICharacter* chess);
+    // The drop of `chess` onto `target` (Tiled::Merge): onto an empty tile it
+    // moves there; onto an equal piece both become one of the next level;
+    // onto any other piece nothing happens. True when `chess` left its tile.
+    bool mergeOnto(Tiled& target, AICharacter& chess);
 
     // The battle screen, known once the preparation has shown it.
     Tovu::BattlePanel* BattlePanel() const;
@@ -152,7 +168,10 @@ public:
 private:
     void updateDrag();
     void dropSelected();
+    platform::Routine preparation(float wait);
+    platform::Routine celebrateLater();
     void celebrate(const FighterList& side);
+    void removeFromAllyCrowd(AICharacter* fighter);
     void storeRoster();
     void snapshotAllyRecords();
 
@@ -160,7 +179,7 @@ private:
     ChessManager* chessManager_ = nullptr;
     std::vector<platform::Handle<Tiled>> gridAlly_;
     std::vector<platform::Handle<Tiled>> gridEnemy_;
-    platform::Handle<Tovu::BattlePanel> battlePanel_;
+    platform::Handle<platform::Component> battlePanel_;  // the battle screen
     float totalEnemyHealth_ = 0;
     float totalAllyHealth_ = 0;
     float currentAllyHealth_ = 0;

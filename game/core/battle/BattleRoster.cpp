@@ -8,12 +8,8 @@ void BattleController::Initialize() {}
 void BattleController::SpawnEnemy() {}
 void BattleController::GenerateEnemyLevel() {}
 void BattleController::SpawnAlly() {}
-void BattleController::AddAlly(Tiled* slot, AICharacter* character) {}
-Tiled* BattleController::GetEmptySlot() const { return nullptr; }
-bool BattleController::IsFullChess() const { return false; }
 void BattleController::BuyAlly(ChessType type) {}
 void BattleController::SummonAlly(const ChessStats& wanted) {}
-void BattleController::RemoveAlly(AICharacter* character) {}
 void BattleController::SaveInfoChess() {}
 std::string BattleController::enemyDataPref() const { return {}; }
 void BattleController::setEnemyDataPref(const std::string& value) {}
