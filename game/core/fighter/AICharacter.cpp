@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/battle/BattleController.h"
 #include "game/core/camera/CameraController.h"
 #include "game/core/data/BattleArena.h"
 #include "game/core/fighter/AIAnimator.h"
 #include "game/core/fighter/AnimatorHandle.h"
-#include "game/core/fighter/BattleControllerLink.h"
 #include "game/core/fighter/Core.h"
 #include "game/core/fighter/DamageDisplayManager.h"
 #include "game/core/fighter/FightServices.h"
@@ -52,14 +52,9 @@ void AICharacter::Initialize() {
     currentState = nullptr;
 }
 
-void AICharacter::PrepareBattle(BattleController* battle) {
-    auto link = std::make_shared<BattleControllerLink>(battle);
-    PrepareBattle(link.get());
-    ownedBattle_ = std::move(link);
-}
+void AICharacter::PrepareBattle(BattleController* battle) { PrepareBattle(static_cast<FighterBattle*>(battle)); }
 
 void AICharacter::PrepareBattle(FighterBattle* battle) {
-    ownedBattle_.reset();
     battle_ = battle;
     platform::Component* owner = battle ? battle->BattleComponent() : nullptr;
     battleHandle_ = owner ? owner->handle() : platform::Handle<platform::Component>();

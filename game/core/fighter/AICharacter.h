@@ -95,7 +95,6 @@ protected:
 private:
     platform::Handle<platform::Component> battleHandle_;
     FighterBattle* battle_ = nullptr;
-    std::shared_ptr<FighterBattle> ownedBattle_;  // the link to a BattleController
 };
 
 }  // namespace Tovu
