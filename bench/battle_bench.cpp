@@ -94,7 +94,10 @@ void BM_BattleFrame(benchmark::State& state) {
         state.counters["p99_us"] = frameUs[std::min(frameUs.size() - 1, frameUs.size() * 99 / 100)];
     }
     state.counters["fighting"] = double(battle->allyFighter.size() + battle->enemyCrowd.size());
-    state.counters["ally_health_lost"] = double(battle->totalAllyHealth() - battle->currentAllyHealth());
+    double dealt = 0;
+    for (const auto* side : {&battle->allyFighter, &battle->enemyCrowd})
+        for (const Tovu::AICharacter* c : *side) dealt += 1e9 - double(c->stats.currentHealth);
+    state.counters["damage_dealt"] = dealt;
     host::Engine::shutdown();
 }
 BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
