@@ -233,8 +233,9 @@ TEST_F(AdAudioTest, AdaptersHideTheirObjectsAndALaterSchedulerRemovesItself) {
 
     GameObject* second = GameObject::Create("AdAudioHelper2");
     second->AddComponent<AdAudioHelper>();
+    const platform::Handle<GameObject> secondHandle = second->handle();
     host::Engine::step();
-    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_FALSE(secondHandle);
     EXPECT_EQ(AdAudioHelper::Instance, helper);
 }
 
