@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/in_world/PooledAdCanvas.h"
 #include "platform/Time.h"
 
 namespace davazi::sdk {
@@ -77,6 +78,13 @@ void PooledAdCanvasObject::switchSurface(platform::MeshRenderer* mesh, platform:
 void PooledAdCanvasObject::hideBoards() {
     for (auto& h : listObBoard)
         if (platform::GameObject* o = h.get()) o->SetActive(false);
+}
+
+void PooledAdCanvasObject::markShown(bool on) {
+    shown_ = on;
+    if (!on || countedThisUse_) return;
+    countedThisUse_ = true;
+    if (auto* pool = dynamic_cast<PooledAdCanvas*>(owner())) ++pool->billboardsShown;
 }
 
 void PooledAdCanvasObject::remapReferences(const platform::CloneMap& map) {
