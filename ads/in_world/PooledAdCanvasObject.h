@@ -71,6 +71,8 @@ protected:
 
 private:
     friend class PooledAdCanvas;
+    void followY(const platform::Transform& target, float deltaTime);
+    void lookAt(const platform::Transform& target);
     bool shown_ = false;
     // This hand-out was counted as shown (true while not handed out).
     bool countedThisUse_ = true;
