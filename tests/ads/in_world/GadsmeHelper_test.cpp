@@ -66,7 +66,7 @@ protected:
     // A billboard straight ahead of the camera, facing it, taps on.
     GadsmeObject* place() {
         auto* ad = dynamic_cast<GadsmeObject*>(AdCanvasHelper::GenAd(
-            AdCanvasSize::Size6x5, "battle", Vector3(0, 0, 10), false, Vector3(), &cam->transform(), 2, false, -1));
+            AdCanvasSize::Size6x5, "battle", Vector3{0, 0, 10}, false, Vector3(), &cam->transform(), 2, false, -1));
         AdCanvasHelper::InitClick(true, 100, "");
         host::Engine::step();
         return ad;
