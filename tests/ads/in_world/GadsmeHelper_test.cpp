@@ -159,6 +159,25 @@ TEST_F(GadsmeTest, ContentEventsShowTheBillboard) {
     EXPECT_EQ(place(), a);
 }
 
+TEST_F(GadsmeTest, CountsTheHandOutsThatShowed) {
+    host::sim::GadsmeScript slow;
+    slow.loadDelaySeconds = 5;
+    GadsmeSim::setDefaultScript(slow);
+    build();
+    GadsmeObject* ad = place();
+    EXPECT_EQ(gadsme->billboardsHandedOut, 1);
+    EXPECT_EQ(gadsme->billboardsShown, 0);
+    host::Engine::runFor(5.1);
+    EXPECT_EQ(gadsme->billboardsShown, 1);
+    GadsmeSim::sendContentLoaded(*ad->listAdInfo[0].placement.get());
+    EXPECT_EQ(gadsme->billboardsShown, 1) << "once per hand-out";
+    // Taken again while still shown: counted at the hand-out.
+    AdCanvasHelper::FreeAll();
+    EXPECT_EQ(place(), ad);
+    EXPECT_EQ(gadsme->billboardsHandedOut, 2);
+    EXPECT_EQ(gadsme->billboardsShown, 2);
+}
+
 TEST_F(GadsmeTest, AlwaysShowShowsAtSetUp) {
     platform::PlayerPrefs::SetString("adcanvas_v1_6x5", "img");
     platform::PlayerPrefs::SetInt("cf_adcanvas_alshow", 1);
