@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+namespace Tovu {
+struct GameData;
+}
+
 namespace app {
 
 struct Options {
     std::string dataDir = "./run-data";
-    double seconds = 40;
+    // Enough game time for the splash and two battles with their results.
+    double seconds = 60;
     // What the remote configuration brings: a JSON object of key to value.
     // Empty: the shipped example (assets/remote_config/default.json).
     std::string remoteConfig;
@@ -39,7 +44,7 @@ std::string usage();
 // Builds every component of the scene, in start-up order. Until the real ad
 // network adapters exist, two simulated networks with plausible fill and
 // timing sit in the hub's AdMob and MAX slots.
-void buildScene();
+void buildScene(const Tovu::GameData& data);
 
 // Reads a remote-configuration file (a JSON object of key to value) into the
 // form the stand-in serves: texts as they are, other values as JSON text.
