@@ -210,6 +210,12 @@ void buildScene(const Tovu::GameData& data) {
     GameObject::Create("FPSController")->AddComponent<davazi::sdk::FPSController>();
 }
 
+void buildScene() {
+    static const Tovu::GameDataResult shipped = Tovu::GameData::Load();
+    if (!shipped) throw std::runtime_error("the game data does not read: " + shipped.error);
+    buildScene(*shipped.data);
+}
+
 std::map<std::string, std::string> readRemoteConfig(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read remote configuration file " + path);

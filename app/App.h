@@ -44,7 +44,11 @@ std::string usage();
 // Builds every component of the scene, in start-up order. Until the real ad
 // network adapters exist, two simulated networks with plausible fill and
 // timing sit in the hub's AdMob and MAX slots.
+// The game reads its catalogues from `data` in place: it must outlive the scene.
 void buildScene(const Tovu::GameData& data);
+// The same with the shipped game data, read once per process (a data set that
+// does not read is an error naming the file and the field).
+void buildScene();
 
 // Reads a remote-configuration file (a JSON object of key to value) into the
 // form the stand-in serves: texts as they are, other values as JSON text.
