@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/in_world/PooledAdCanvas.h"
 #include "app/BattlePlayer.h"
 #include "app/standins/LoopbackServers.h"
 #include "app/standins/ScriptedNetwork.h"
@@ -202,6 +203,7 @@ void buildScene(const Tovu::GameData& data) {
     sdk.withDownloaders = true;
     sdk.withPurchases = true;
     sdk.realAdapters = true;
+    sdk.withBillboards = true;
     standins::buildSdkScene(sdk);
     Tovu::BuildGameScene(data);
     // The player: the battles' preparations, starts and continues.
@@ -350,6 +352,19 @@ int run(const Options& o, std::ostream& out) {
                              davazi::sdk::GameRes::GetLevel(davazi::sdk::Level_type::Normal), player->piecesBought(),
                              player->adPieces(), player->adsAsked(), player->merges())
                : std::string("battles: no player");
+    // Billboards the hub's adapters handed out, and how many of them showed.
+    std::string billboardLine = "no hub";
+    {
+        std::vector<std::string> parts;
+        int handed = 0, shown = 0;
+        for (auto* a : platform::Scene::FindObjectsOfType<davazi::sdk::PooledAdCanvas>()) {
+            handed += a->billboardsHandedOut;
+            shown += a->billboardsShown;
+            parts.push_back(fmt::format("{} {}", a->gameObject().name(), a->billboardsShown));
+        }
+        if (!parts.empty())
+            billboardLine = fmt::format("{} shown of {} handed out ({})", shown, handed, fmt::join(parts, ", "));
+    }
     const auto& labels = Gui::lastFrame();
     const std::string frameLabel = labels.empty() ? std::string("none") : labels.back().text;
     const auto frames = Engine::framesRun();
@@ -374,6 +389,7 @@ int run(const Options& o, std::ostream& out) {
     out << fmt::format("  more games: {} pre-load requests to the loopback site{}\n", servers.promoRequests(),
                        promoKinds.empty() ? std::string() : fmt::format(" ({})", fmt::join(promoKinds, ", ")));
     out << "  " << battleLine << "\n";
+    out << fmt::format("  billboards: {}\n", billboardLine);
     out << fmt::format("  frame-time label: {}\n", frameLabel);
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
     Engine::shutdown();
