@@ -106,6 +106,7 @@ void GadsmeObject::onPoolCopy() {
 }
 
 void GadsmeObject::showAds() {
+    markShown(true);
     setStatusObj(disableObj);
     AdCanvasHelper* hub = AdCanvasHelper::Instance;
     const bool useDefault = hub && hub->useMyDefault;
@@ -120,6 +121,7 @@ void GadsmeObject::showAds() {
 }
 
 void GadsmeObject::hideAds() {
+    markShown(false);
     if (dicAds)
         for (const auto& [key, idx] : *dicAds) {
             GadsmeInfo& info = listAdInfo[idx];

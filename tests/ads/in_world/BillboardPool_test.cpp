@@ -210,6 +210,21 @@ TEST_F(BillboardPoolTest, TestBillboardsShowTheDefaultTextureWhateverTheSwitch) 
     EXPECT_FALSE(hb->listObBoard[0]->activeSelf());
 }
 
+TEST_F(BillboardPoolTest, ASurfaceWithoutAMainTextureStaysWithout) {
+    host::Engine::reset(settings());
+    BillboardHubOptions o;
+    o.withGadsme = false;
+    o.sizes = {AdCanvasSize::Size_3f_6x5};
+    scene = davazi::sdk::buildBillboardHub(davazi::sdk::loadBillboardTemplates(), o);
+    auto* tpl = dynamic_cast<AdTestObject*>(scene.test->AdsPrefabs[0].get());
+    ASSERT_EQ(tpl->listAdInfo.size(), 3u);
+    tpl->listAdInfo[1].mesh->sharedMaterial()->mainTexture = nullptr;
+    host::Engine::step();
+    EXPECT_EQ(tpl->listAdInfo[0].mesh->sharedMaterial()->mainTexture, scene.hub->textureDefault);
+    EXPECT_EQ(tpl->listAdInfo[1].mesh->sharedMaterial()->mainTexture, nullptr);
+    EXPECT_EQ(tpl->listAdInfo[2].mesh->sharedMaterial()->mainTexture, scene.hub->textureDefault);
+}
+
 TEST_F(BillboardPoolTest, HubGivesTheTestAdapterEveryTurn) {
     EXPECT_EQ(scene.hub->ListTypeAdUse, std::vector<int>{4});
     BaseAdCanvasObject* ad = AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3(0, -3, 0), false,
