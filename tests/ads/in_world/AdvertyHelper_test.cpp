@@ -144,6 +144,22 @@ TEST_F(AdvertyTest, UnitActivationMarksTheSurfaceAndShowsTheBillboard) {
     EXPECT_TRUE(surfacesOn(*ad));
 }
 
+TEST_F(AdvertyTest, AlwaysShowSwitchShowsANewCopyBeforeContentArrives) {
+    options.advertyApiKey.clear();  // no session: nothing ever activates
+    build();
+    AdvertyObject* tmpl = request();
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_FALSE(surfacesOn(*tmpl));
+    AdCanvasHelper::cf_adcanvas_alshow = 1;
+    AdvertyObject* copy = request();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, tmpl);
+    EXPECT_TRUE(surfacesOn(*copy));
+    // Counted as loaded only until the next recount: no surface has content.
+    EXPECT_TRUE(copy->isAdLoaded);
+    EXPECT_FALSE(copy->isLoaded());
+}
+
 TEST_F(AdvertyTest, WithoutKeyTheSessionFailsAndBillboardsStayHidden) {
     options.advertyApiKey.clear();
     build();
