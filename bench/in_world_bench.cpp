@@ -33,7 +33,7 @@ void BM_NinetyBillboardsStep(benchmark::State& state) {
     int placed = 0;
     for (int size = 0; size < 6; ++size)
         for (int i = 0; i < 15; ++i)
-            if (scene.gadsme->genAd(static_cast<AdCanvasSize>(size), "battle", Vector3(float(i * 7), 0, float(size * 9)),
+            if (scene.gadsme->genAd(static_cast<AdCanvasSize>(size), "battle", Vector3{float(i * 7), 0, float(size * 9)},
                                     false, Vector3(), &rig->transform(), 1, true))
                 ++placed;
     if (placed != 90) state.SkipWithError("expected 90 billboards in use");
@@ -41,7 +41,7 @@ void BM_NinetyBillboardsStep(benchmark::State& state) {
     float t = 0;
     for (auto _ : state) {
         t += 1.0f / 60.0f;
-        rig->transform().setPosition(Vector3(std::sin(t) * 20, 10 + std::sin(t * 0.5f) * 4, -20));
+        rig->transform().setPosition(Vector3{std::sin(t) * 20, 10 + std::sin(t * 0.5f) * 4, -20});
         scene.hub->Update();
     }
     state.SetItemsProcessed(state.iterations() * placed);
@@ -69,7 +69,7 @@ void BM_GenAdWalk(benchmark::State& state) {
     }
     std::int64_t n = 0;
     for (auto _ : state) {
-        auto* ad = AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3(0, -3, 0), false, Vector3(),
+        auto* ad = AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3{0, -3, 0}, false, Vector3(),
                                          &rig->transform(), 2, false, -1);
         benchmark::DoNotOptimize(ad);
         if (ad) AdCanvasHelper::FreeAd(ad);

@@ -208,7 +208,7 @@ bool GadsmeHelper::detectTap() {
         tClickDown = 0;
         placementClick.reset();
         const platform::Vector3 mp = platform::Input::mousePosition();
-        posClick = platform::Vector2(mp.x, mp.y);
+        posClick = platform::Vector2{mp.x, mp.y};
         bool uiPress = false;
         if (platform::ui::EventSystem::current()) {
             const std::string& ignore = hub->nameUiObIgnore();

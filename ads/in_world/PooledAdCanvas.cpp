@@ -96,7 +96,7 @@ BaseAdCanvasObject* PooledAdCanvas::genAdFromPool(AdCanvasSize type, const std::
     if (!ad) return nullptr;
     ad->disableObj = isDisableObj;
     if (isDisableObj) ad->setStatusObj(true);
-    ad->transform().setLocalScale(platform::Vector3(1, 1, 1));
+    ad->transform().setLocalScale(platform::Vector3{1, 1, 1});
     return ad;
 }
 

@@ -69,7 +69,7 @@ void PooledAdCanvasObject::lookAt(const platform::Transform& t) {
     platform::Transform& me = transform();
     const platform::Vector3 tp = t.position();
     const platform::Vector3 mp = me.position();
-    me.LookAt(platform::Vector3(tp.x, mp.y, tp.z));
+    me.LookAt(platform::Vector3{tp.x, mp.y, tp.z});
     if (stateLoockat == kLookAtOnce) stateLoockat = kLookAtNone;
 }
 
