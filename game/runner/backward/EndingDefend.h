@@ -50,7 +50,9 @@ private:
     void stepDefenders();
     void stepChasers();
     void stepOutcome();
-    bool pendingOutcome_ = false;
+    // The level's battle preparation with the survivors; the lost result.
+    void openBattle();
+    void openLostResult();
 };
 
 // The course end volume: the first runner that reaches it starts the battle
@@ -65,6 +67,7 @@ public:
     void remapReferences(const platform::CloneMap& map) override;
 
 private:
+    void prepareBattle();
     bool pending_ = false;
 };
 

@@ -95,6 +95,7 @@ private:
     void returnToPool();
     void chase();
     void turnAtCorners();
+    float baseSpeed_ = 0;  // the template's speed, kept at the first initialisation
 };
 
 }  // namespace Tovu

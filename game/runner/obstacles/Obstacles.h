@@ -184,6 +184,7 @@ public:
 
 private:
     void registerNames();
+    double nextShot_ = 0;  // game time of the next shot
 };
 
 // A field of `count` moving hazards in rows ahead of `origin`, each a box

@@ -23,8 +23,9 @@ enum class HandOver { End, Completion };
 
 class PhaseChain {
 public:
-    // Starts phase `first` of `phases`; the cycle then goes on by itself.
-    static void Run(std::vector<Phase> phases, int first, HandOver handOver);
+    // Starts phase `first` of `phases`; the cycle then goes on by itself,
+    // from phase `loopFrom` again after the last one.
+    static void Run(std::vector<Phase> phases, int first, HandOver handOver, int loopFrom = 0);
 };
 
 }  // namespace Tovu
