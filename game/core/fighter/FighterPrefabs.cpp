@@ -16,6 +16,7 @@
 #include "game/core/fighter/SimpleProjectile.h"
 #include "game/core/fighter/SpriteBar.h"
 #include "game/core/fighter/Thunder.h"
+#include "game/runner/runner/AllyRunner.h"
 #include "platform/Log.h"
 #include "platform/world/Animator.h"
 #include "platform/world/CharacterController.h"
@@ -161,6 +162,10 @@ GameObject* BuildFighter(const FighterTemplate& t, std::shared_ptr<const platfor
     bar->fillbar = GameObject::Create("Fill", barObject)->handle();
     barObject->SetActive(false);
     c->spriteBar = bar->handle<SpriteBar>();
+
+    // A piece that also runs the course carries the runner, which finds its
+    // animation handle and capsule on the object itself.
+    if (t.allyRunner) o->AddComponent<AllyRunner>();
 
     if (ally) {
         ally->root = model->handle();

@@ -3,6 +3,7 @@
 // ("game/fighters", "game/animators"). A fighter object looks like this:
 //
 //   "<template id>"   AllyCharacter | EnemyCharacter, NavMeshAgent, CharacterController
+//                     (and AllyRunner when the template runs the course too)
 //     "Model"         Animator, AIAnimator | LongHand, Melee | Range | Magic
 //       "Spawn<i>"      a melee weapon's effect spawn points / "SpawnPos" of a ranged one
 //       "FxSkill"       a magic weapon's effect (ParticleSystem)
