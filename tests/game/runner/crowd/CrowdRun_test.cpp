@@ -11,6 +11,7 @@
 
 #include "foundation/GameRes.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/save/DataManager.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/crowd/CrowdController.h"
@@ -281,6 +282,16 @@ TEST_F(CrowdRunTest, TheKeyIsTakenOnceAndStaysAwayUntilTheNextWin) {
     host::Engine::runFor(1.0);
     EXPECT_TRUE(key->isTrigged);
     EXPECT_FALSE(key->gameObject().activeSelf());
+    EXPECT_EQ(Tovu::DataManager::checkKeyAte(), 1);
+    // The replayed level's key stays away; after a win (flag back to 0) it
+    // shows again.
+    Tovu::ItemGift* replayed = course.addKey({0, 1, 40});
+    host::Engine::step();
+    EXPECT_FALSE(replayed->gameObject().activeSelf());
+    Tovu::DataManager::checkKeyAte(0);
+    Tovu::ItemGift* next = course.addKey({0, 1, 60});
+    host::Engine::step();
+    EXPECT_TRUE(next->gameObject().activeSelf());
 }
 
 }  // namespace
