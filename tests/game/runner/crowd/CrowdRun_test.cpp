@@ -165,6 +165,23 @@ TEST_F(CrowdRunTest, AGateAddsRemovesOrMultipliesTheCrowdOnce) {
     }
 }
 
+// A gate applied to a crowd with nobody left (the run already over) creates
+// nobody, kills nobody and leaves the pair where it stands.
+TEST_F(CrowdRunTest, AGateDoesNothingToAnEmptyCrowd) {
+    auto [add, sub] = course.addGatePair(50, MathType::Add, 5, MathType::Sub, 5);
+    host::Engine::step();
+    setState(Tovu::GameState::ENDGAME);
+    crowd().Members().at(0)->Die();
+    host::Engine::step();
+    setState(Tovu::GameState::INGAME);
+    add->Spawn(&crowd());
+    sub->Spawn(&crowd());
+    host::Engine::runFor(2.5);
+    EXPECT_EQ(crowd().Count(), 0);
+    EXPECT_EQ(course.holder->children().size(), 0u);
+    EXPECT_NEAR(add->transform().parent()->position().y, 0, 1e-5f);
+}
+
 // A crowd wide enough to touch both gates of a pair gets only one of them.
 TEST_F(CrowdRunTest, ACrowdStraddlingBothGatesGetsOnlyTheFirst) {
     course.growTo(10);  // five abreast, x from -2 to 2 about the holder
