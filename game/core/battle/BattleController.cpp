@@ -205,6 +205,64 @@ bool BattleController::mergeOnto(Tiled& target, AICharacter& chess) {
     return true;
 }
 
+void BattleController::createEnemyGrid() {
+    gridEnemy_.clear();
+    GridManager* grid = gridManager.get();
+    GameObject* anchor = enemyAnchor.get();
+    if (!grid || !anchor) return;
+    for (Tiled* t : grid->CreateGrid(anchor->transform(), true, false)) gridEnemy_.push_back(t->handle<Tiled>());
+}
+
+void BattleController::createAllyGrid() {
+    gridAlly_.clear();
+    GridManager* grid = gridManager.get();
+    GameObject* anchor = allyAnchor.get();
+    if (!grid || !anchor) return;
+    for (Tiled* t : grid->CreateGrid(anchor->transform(), false, false)) gridAlly_.push_back(t->handle<Tiled>());
+}
+
+namespace {
+AICharacter* spawnFrom(const ChessContainerSO* catalogue, int level, ChessType type, const Vector3& at,
+                       const Quaternion& rotation, GameObject* parent) {
+    const ChessInfo* info = catalogue ? catalogue->GetChess(level, type) : nullptr;
+    FighterPrefabs* prefabs = FighterPrefabs::Instance();
+    if (!info || !prefabs) {
+        platform::Debug::LogWarning(fmt::format("BattleController: no piece of level {} and kind {} to spawn", level,
+                                                int(type)));
+        return nullptr;
+    }
+    return prefabs->Spawn(info->chessObject, at, rotation, parent);
+}
+}  // namespace
+
+AICharacter* BattleController::spawnEnemyPiece(int level, ChessType type, int index) {
+    Tiled* tile = (index >= 0 && index < int(gridEnemy_.size())) ? gridEnemy_[std::size_t(index)].get() : nullptr;
+    if (!tile) {
+        platform::Debug::LogWarning(fmt::format("BattleController: no enemy tile {}", index));
+        return nullptr;
+    }
+    AICharacter* enemy = spawnFrom(enemyContainer, level, type, tile->transform().position(), Quaternion::identity(),
+                                   &gameObject());
+    if (!enemy) return nullptr;
+    enemy->transform().setLocalRotation(Quaternion::Euler(0, 180, 0));
+    enemy->Initialize();
+    enemy->PrepareBattle(this);
+    enemyCrowd.push_back(enemy);
+    return enemy;
+}
+
+AICharacter* BattleController::spawnAllyPiece(int level, ChessType type, int index) {
+    Tiled* tile = (index >= 0 && index < int(gridAlly_.size())) ? gridAlly_[std::size_t(index)].get() : nullptr;
+    if (!tile) {
+        platform::Debug::LogWarning(fmt::format("BattleController: no allied tile {}", index));
+        return nullptr;
+    }
+    AICharacter* ally =
+        spawnFrom(allyContainer, level, type, tile->transform().position(), Quaternion::identity(), &gameObject());
+    if (ally) AddAlly(tile, ally);
+    return ally;
+}
+
 // --- Drag ---
 
 void BattleController::Update() {

@@ -141,6 +141,18 @@ public:
     // Raises the roster's highest level of the piece's kind when the piece
     // is above it, and announces the new piece.
     void CheckUnlockChess(AICharacter* chess);
+    // The grids: the enemy one made afresh (the children of the grid manager
+    // cleared), then the allied one, both hidden.
+    void createEnemyGrid();
+    void createAllyGrid();
+    // A piece of the catalogue placed as the rosters place them: an enemy on
+    // enemy tile `index`, turned 180 degrees, initialised, prepared and
+    // appended to enemyCrowd; an ally at allied tile `index` through
+    // AddAlly. nullptr (logged) when the catalogue has no such piece or the
+    // tile does not exist.
+    AICharacter* spawnEnemyPiece(int level, ChessType type, int index);
+    AICharacter* spawnAllyPiece(int level, ChessType type, int index);
+
     // The drop of `chess` onto `target` (Tiled::Merge): onto an empty tile it
     // moves there; onto an equal piece both become one of the next level;
     // onto any other piece nothing happens. True when `chess` left its tile.

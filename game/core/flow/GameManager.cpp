@@ -14,6 +14,10 @@
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/UIManager.h"
+#include "game/runner/backward/EnemyChaser.h"
+#include "game/runner/backward/EnemyFactory.h"
+#include "game/runner/crowd/CrowdController.h"
+#include "platform/world/Pool.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/ProcessState.h"
@@ -54,6 +58,7 @@ void GameManager::Start() {
     platform::Application::setTargetFrameRate(60);
     if (DataManager* dm = dataManager.get()) dm->LoadData();
     if (UIManager* ui = uiManager.get()) ui->Initialize();
+    if (CrowdController* crowd = crowdController.get()) crowd->Initialize();
     if (GameRes::GetLevel(Level_type::Normal) % 3 == 0) PlayerPrefsUtil::countShowSupply(4);
     started_ = true;
     // A load-finished event that came before this step builds its level now.
@@ -85,8 +90,20 @@ void GameManager::StartBattle() {
 }
 
 void GameManager::despawnChasers() {
-    // Filled by the chaser factory; each live chaser goes back to the "Character" pool.
+    EnemyFactory* factory = platform::Scene::FindObjectOfType<EnemyFactory>();
+    if (factory) AddToDespawnListChaser(factory->chasersList());
+    // Only chasers that still exist and are out of the pool go back; the list
+    // is then emptied, so no handle outlives its level.
+    platform::Pool* pool = platform::PoolManager::Get("Character");
+    const auto list = chasers;
+    for (const auto& h : list) {
+        EnemyChaser* chaser = h.get();
+        if (!chaser || !pool) continue;
+        platform::GameObject* obj = &chaser->gameObject();
+        if (pool->IsSpawned(obj)) pool->Despawn(obj);
+    }
     chasers.clear();
+    if (factory) factory->chasersList().clear();
 }
 
 void GameManager::CreateLevel() {
@@ -99,6 +116,7 @@ void GameManager::CreateLevel() {
         if (CoinDisplay* coins = ui->coinDisplay.get()) coins->UpdateDisplay();
     }
     if (LevelController* lc = levelController.get()) lc->LoadMap();
+    if (CrowdController* crowd = crowdController.get()) crowd->PrepareLevel();
     if (auto* cam = CameraController::Instance()) cam->ResetCamera();
     if (auto* audio = AudioManager::Instance()) audio->Play("music_menu", true);
     if (AdsHelper::Instance) {

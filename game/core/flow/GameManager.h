@@ -7,10 +7,9 @@
 #include "platform/Event.h"
 #include "platform/Scene.h"
 
-class EnemyChaser;
-
 namespace Tovu {
 
+class EnemyChaser;
 class DataManager;
 class UIManager;
 class CrowdController;
