@@ -11,7 +11,10 @@
 
 #include "foundation/GameRes.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/battle/BattleController.h"
 #include "game/core/save/DataManager.h"
+#include "game/runner/backward/EndingDefend.h"
+#include "platform/world/Collider.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/crowd/CrowdController.h"
@@ -290,6 +293,29 @@ TEST_F(CrowdRunTest, BackwardDeparturesReformTheCrowdOnceAfterTheLast) {
     const Vector3 over = course.holder->transform().position() + Vector3{0, 5, 0};
     EXPECT_LT((course.label->transform().position() - over).magnitude(), 2.0f);
     GameManager::GameMode = Tovu::GAMEMODE::NORMAL;
+}
+
+// The first member reaching the course end hands the run to the battle
+// preparation: the crowd stops where it stands, its members still listed.
+TEST_F(CrowdRunTest, TheEndOfTheCourseStartsTheBattlePreparation) {
+    course.growTo(3);
+    auto* battle = GameObject::Create("Battle")->AddComponent<Tovu::BattleController>();
+    auto* end = GameObject::Create("CourseEnd");
+    end->transform().setPosition({0, 1, 15});
+    auto* box = end->AddComponent<platform::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {14, 4, 1};
+    end->AddComponent<Tovu::BattleTrigger>()->battleController = battle->handle<Tovu::BattleController>();
+    host::Engine::runFor(1.2);
+    EXPECT_EQ(GameManager::GameState, Tovu::GameState::ENDGAME);
+    EXPECT_FALSE(end->activeSelf());
+    EXPECT_EQ(crowd().Count(), 3);
+    const float z = course.crowdObject->transform().position().z;
+    EXPECT_GT(z, 14);
+    EXPECT_LT(z, 16);
+    host::Engine::runFor(0.5);
+    EXPECT_EQ(course.crowdObject->transform().position().z, z);
+    EXPECT_EQ(GameManager::BattleState, Tovu::BattleState::PREPARE);
 }
 
 // The key is taken once, even when several members touch it in one frame.
