@@ -125,6 +125,21 @@ TEST_F(CrowdRunTest, TheCrowdRunsAlongThePathAndAScriptedDragSteersIt) {
     EXPECT_LT(only->GetWorldPos().x, 7.5f);
 }
 
+// Backward the crowd advances at half speed facing back, a drag to the right
+// moves it along the reversed right vector, and the members do not yaw.
+TEST_F(CrowdRunTest, BackwardTheCrowdRunsAtHalfSpeedAndSteersMirrored) {
+    GameManager::GameMode = Tovu::GAMEMODE::BACKWARD;
+    host::InputScript::down({500, 800}, 0.5);
+    host::InputScript::move({590, 800}, 0.6, 0.2);
+    host::InputScript::up(1.9);
+    host::Engine::runFor(2.0);
+    EXPECT_NEAR(course.crowdObject->transform().position().z, 17, 0.5f);  // 8.5 a second
+    EXPECT_NEAR(course.holder->transform().position().x, -2, 0.05f);
+    EXPECT_EQ(course.movement->moveAmount, -1);
+    EXPECT_NEAR(course.crowdObject->transform().forward().z, -1, 1e-3f);
+    EXPECT_EQ(crowd().Members().at(0)->transform().localEulerAngles().y, 0);
+}
+
 struct GateCase {
     const char* name;
     int before;
