@@ -356,15 +356,20 @@ TEST_F(TrapTest, TheMachineGunTracksWhatStandsInItsVolume) {
 
 TEST_F(TrapTest, AJumpFromThePadRisesFromTheHeightItStartedAtAndLandsThere) {
     Tovu::GameManager::GameState = Tovu::GameState::INGAME;
-    for (float lane : {0.0f, 20.5f}) {
-        SCOPED_TRACE(lane);
+    struct Case {
+        float lane;
+        bool staysOnPad;  // falls back into the pad's volume during its jump
+    };
+    for (const Case& c : {Case{0, false}, Case{20.5f, false}, Case{0, true}}) {
+        const float lane = c.lane;
+        SCOPED_TRACE(lane + (c.staysOnPad ? 1000 : 0));
         GameObject* pad = volume("Pad", {0, lane, 0}, {6, 1, 2});
         pad->AddComponent<Tovu::JumperTrigger>();
         frames(1);
         auto* r = runner({0, lane, 0});
         r->startJumpingSpeed = 30;
         ASSERT_TRUE(host::Engine::runUntil([&] { return r->isJumping; }, 1));
-        r->transform().setPosition({10, r->transform().position().y, 0});  // ran on past the pad
+        if (!c.staysOnPad) r->transform().setPosition({10, r->transform().position().y, 0});  // ran on past the pad
         float lowest = 1e9f, highest = -1e9f;
         ASSERT_TRUE(host::Engine::runUntil(
             [&] {
