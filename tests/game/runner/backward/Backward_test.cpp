@@ -116,6 +116,16 @@ TEST_F(BackwardTest, AWaveSpawnsItsGroupsInBurstsSpawnTimeApartThenTheNextWave) 
     auto all = factory->Chasers();
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](EnemyChaser* c) { return c->healthPoint == 6; }), 2);
     EXPECT_EQ(characters->CountSpawned(), 18);
+
+    // A wave of no bursts spawns once and hands over, instead of spawning for good.
+    factory->PrepareLevel(std::vector<Tovu::TriggerChangeDirection*>{}, {Wave{0, 0.5f, {{1, 1}}}, Wave{1, 0.5f, {{2, 1}}}});
+    factory->spawnTimer = 0;
+    for (int i = 0; i < 120; ++i) {
+        factory->Spawn();
+        host::Engine::step();
+    }
+    EXPECT_EQ(factory->currentWave(), nullptr);
+    EXPECT_EQ(liveChasers(), 3);
 }
 
 struct PlacementCase {
