@@ -328,6 +328,13 @@ TEST_F(FighterTest, TheActionQueueRunsItsHeadAndEntersEachActionAsItComesUp) {
     host::Engine::step();
     EXPECT_EQ(std::find(journal.begin(), journal.end(), "b.logic"), journal.end());
     EXPECT_NE(std::find(journal.begin(), journal.end(), "b.physic"), journal.end());
+    // Pause holds the model and the core; Resume lets them go.
+    ally->Pause();
+    EXPECT_EQ(ally->animatorHandle->animator()->speed, 0);
+    EXPECT_TRUE(ally->core->pause);
+    ally->Resume();
+    EXPECT_EQ(ally->animatorHandle->animator()->speed, 1);
+    EXPECT_FALSE(ally->core->pause);
     // The victory pose ends the head and empties the queue.
     journal.clear();
     ally->Celebration();
