@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/camera/CameraRigPrefab.h"
 #include "game/core/fighter/FighterPrefabs.h"
+#include "host/Input.h"
+#include "platform/world/Animator.h"
 #include "game/core/flow/GameManager.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/crowd/CrowdMovement.h"
@@ -42,6 +45,28 @@ TEST_F(CrowdPrefabTest, TheCrowdPreparesALevelWithTheLibrarysRunner) {
     EXPECT_TRUE(crowd->current);
     EXPECT_EQ(Tovu::GameManager::GameState, Tovu::GameState::MENU);
     EXPECT_FALSE(crowd->centerChar) << "no anchors outside the run";
+}
+
+// On a run, the first held frame sets the members' run animation value and
+// the camera follows the crowd.
+TEST_F(CrowdPrefabTest, ARunAnimatesTheLibrarysRunnerAndTheCameraFollows) {
+    GameObject* rig = Tovu::BuildCameraRig();
+    GameObject* lib = Tovu::BuildFighterPrefabs(testsupport::shippedData());
+    GameObject* root = Tovu::BuildCrowd(*lib->GetComponent<Tovu::FighterPrefabs>(), "Melee01");
+    host::Engine::step();
+    auto* crowd = root->GetComponent<CrowdController>();
+    crowd->Initialize();
+    crowd->PrepareLevel();
+    Tovu::GameManager::GameState = Tovu::GameState::INGAME;
+    auto* animator = crowd->Members().at(0)->gameObject().GetComponentInChildren<platform::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetFloat("MoveAmount"), 0);
+    const platform::Vector3 rigAt = rig->transform().position();
+    host::InputScript::down({500, 800}, 0.1);
+    host::InputScript::up(0.5);
+    host::Engine::runFor(1.0);
+    EXPECT_EQ(animator->GetFloat("MoveAmount"), 1);
+    EXPECT_GT(rig->transform().position().z, rigAt.z + 5) << "the rig follows the crowd down the road";
 }
 
 TEST_F(CrowdPrefabTest, AnUnknownFirstRunnerIsLoggedAndNoLevelIsPrepared) {

@@ -11,7 +11,10 @@
 
 #include "foundation/GameRes.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/battle/BattleController.h"
 #include "game/core/save/DataManager.h"
+#include "game/runner/backward/EndingDefend.h"
+#include "platform/world/Collider.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/crowd/CrowdController.h"
@@ -120,6 +123,21 @@ TEST_F(CrowdRunTest, TheCrowdRunsAlongThePathAndAScriptedDragSteersIt) {
     AllyRunner* only = crowd().Members().at(0);
     EXPECT_GE(only->GetWorldPos().x, 7);
     EXPECT_LT(only->GetWorldPos().x, 7.5f);
+}
+
+// Backward the crowd advances at half speed facing back, a drag to the right
+// moves it along the reversed right vector, and the members do not yaw.
+TEST_F(CrowdRunTest, BackwardTheCrowdRunsAtHalfSpeedAndSteersMirrored) {
+    GameManager::GameMode = Tovu::GAMEMODE::BACKWARD;
+    host::InputScript::down({500, 800}, 0.5);
+    host::InputScript::move({590, 800}, 0.6, 0.2);
+    host::InputScript::up(1.9);
+    host::Engine::runFor(2.0);
+    EXPECT_NEAR(course.crowdObject->transform().position().z, 17, 0.5f);  // 8.5 a second
+    EXPECT_NEAR(course.holder->transform().position().x, -2, 0.05f);
+    EXPECT_EQ(course.movement->moveAmount, -1);
+    EXPECT_NEAR(course.crowdObject->transform().forward().z, -1, 1e-3f);
+    EXPECT_EQ(crowd().Members().at(0)->transform().localEulerAngles().y, 0);
 }
 
 struct GateCase {
@@ -290,6 +308,29 @@ TEST_F(CrowdRunTest, BackwardDeparturesReformTheCrowdOnceAfterTheLast) {
     const Vector3 over = course.holder->transform().position() + Vector3{0, 5, 0};
     EXPECT_LT((course.label->transform().position() - over).magnitude(), 2.0f);
     GameManager::GameMode = Tovu::GAMEMODE::NORMAL;
+}
+
+// The first member reaching the course end hands the run to the battle
+// preparation: the crowd stops where it stands, its members still listed.
+TEST_F(CrowdRunTest, TheEndOfTheCourseStartsTheBattlePreparation) {
+    course.growTo(3);
+    auto* battle = GameObject::Create("Battle")->AddComponent<Tovu::BattleController>();
+    auto* end = GameObject::Create("CourseEnd");
+    end->transform().setPosition({0, 1, 15});
+    auto* box = end->AddComponent<platform::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {14, 4, 1};
+    end->AddComponent<Tovu::BattleTrigger>()->battleController = battle->handle<Tovu::BattleController>();
+    host::Engine::runFor(1.2);
+    EXPECT_EQ(GameManager::GameState, Tovu::GameState::ENDGAME);
+    EXPECT_FALSE(end->activeSelf());
+    EXPECT_EQ(crowd().Count(), 3);
+    const float z = course.crowdObject->transform().position().z;
+    EXPECT_GT(z, 14);
+    EXPECT_LT(z, 16);
+    host::Engine::runFor(0.5);
+    EXPECT_EQ(course.crowdObject->transform().position().z, z);
+    EXPECT_EQ(GameManager::BattleState, Tovu::BattleState::PREPARE);
 }
 
 // The key is taken once, even when several members touch it in one frame.
