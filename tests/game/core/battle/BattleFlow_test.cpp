@@ -141,6 +141,45 @@ TEST_F(BattleFlowTest, ALostBattleKeepsTheFallenPiecesCountsTheLossAndTheEnemies
     EXPECT_TRUE(facesMark(e2, mark()));
 }
 
+// The fight on the engine clock, started by the start request: the fighters
+// walk, strike through their animation events and fire projectiles, and the
+// killing blows end the battle inside those walks. The battle ends once, with
+// the side left standing, and every survivor celebrates.
+TEST_F(BattleFlowTest, AFightStartedByTheStartRequestRunsToItsEndOnTheEngineClock) {
+    struct Case {
+        const char* what;
+        int allyLevel;
+        ChessType allyType;
+        int enemies;
+        bool won;
+    };
+    for (const Case& c : {Case{"a strong swordsman", 7, ChessType::MELEE, 2, true},
+                          Case{"a strong archer", 6, ChessType::RANGER, 2, true},
+                          Case{"a weak archer against many", 1, ChessType::RANGER, 5, false}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ally(c.allyLevel, c.allyType, 2);
+        for (int i = 0; i < c.enemies; ++i) enemy(c.won ? 1 : 3, ChessType::MELEE, i);
+        Prepare();
+        const auto id = GameManager::onBattleStart.subscribe([b = battle->handle<Tovu::BattleController>()] {
+            if (auto* battle = b.get()) battle->StartBattle();
+        });
+        Tovu::GameManager::onBattleStart.raise();
+        Tovu::GameManager::onBattleStart.unsubscribe(id);
+        ASSERT_EQ(GameManager::BattleState, BattleState::FIGHT);
+        ASSERT_TRUE(host::Engine::runUntil([] { return GameManager::BattleState == BattleState::FINISH; }, 120));
+        EXPECT_EQ(battle->enemyCrowd.empty(), c.won);
+        EXPECT_EQ(battle->allyFighter.empty(), !c.won);
+        EXPECT_TRUE(logged(c.won ? "level_001_win" : "level_001_lose"));
+        EXPECT_FALSE(logged(c.won ? "level_001_lose" : "level_001_win"));
+        host::Engine::runFor(1);
+        for (AICharacter* f : c.won ? battle->allyFighter : battle->enemyCrowd) EXPECT_TRUE(facesMark(f, mark()));
+        const float left = battle->enemyHealthLeft();
+        EXPECT_TRUE(c.won ? left == 0 : (left > 0 && left <= 1)) << left;
+    }
+}
+
 TEST_F(BattleFlowTest, AFightWithAnEmptySideFinishesAtOnce) {
     struct Case {
         const char* what;
