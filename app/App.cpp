@@ -204,6 +204,7 @@ void buildScene(const Tovu::GameData& data) {
     sdk.withPurchases = true;
     sdk.realAdapters = true;
     sdk.withBillboards = true;
+    sdk.withNetworkBillboards = true;
     standins::buildSdkScene(sdk);
     Tovu::BuildGameScene(data);
     // The player: the battles' preparations, starts and continues.
