@@ -86,7 +86,14 @@ TEST_F(BattleFlowTest, AWonBattleClearsTheEnemyRosterLogsTheWinAndTheAlliesCeleb
     PlayerPrefsUtil::countLose(2);
     platform::PlayerPrefs::SetString("chess_enemy_pref", R"({"chessPieces":[]})");
     Prepare();
-    PlayerPrefsUtil::countLose(1);  // the air-support offer of the preparation reset it
+    // Two losses in a row: the air support is offered with a special melee
+    // fighter of level 5 at least (the best melee piece is level 1), which
+    // resets the loss count.
+    AICharacter* special = battle->characterSupport();
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->level, 5);
+    EXPECT_EQ(PlayerPrefsUtil::countLose(), 0);
+    PlayerPrefsUtil::countLose(1);
     battle->StartBattle();
     const Quaternion before = a->transform().rotation();
 
@@ -102,6 +109,8 @@ TEST_F(BattleFlowTest, AWonBattleClearsTheEnemyRosterLogsTheWinAndTheAlliesCeleb
     EXPECT_EQ(platform::PlayerPrefs::GetString("chess_enemy_pref", "unset"), "");
     EXPECT_TRUE(logged("level_001_win"));
     EXPECT_EQ(storedPieces(), (std::vector<Tovu::ChessStats>{{ChessType::MELEE, 1, 0}, {ChessType::RANGER, 1, 4}}));
+    // The declined special fighter leaves with the battle's end.
+    EXPECT_EQ(battle->characterSupport(), nullptr);
 
     host::Engine::runFor(0.4);
     EXPECT_TRUE(testsupport::sameRotation(a->transform().rotation(), before));
