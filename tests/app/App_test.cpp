@@ -161,6 +161,8 @@ TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
     const std::string p = prefs();
     EXPECT_NE(p.find("\"chess_info\""), std::string::npos) << p;
     if (lost > 0) EXPECT_NE(p.find("\"count_show_tutorial\":1"), std::string::npos) << p;
+    // Every manager the battle calls is in the app's scene (the sound manager among them).
+    EXPECT_FALSE(host::LogCapture::contains("Instance doesn't exist"));
 }
 
 TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {

@@ -1,5 +1,7 @@
 #include "game/core/flow/GameScene.h"
 
+#include "game/core/audio/AudioManager.h"
+#include "game/core/audio/AudioPrefab.h"
 #include "game/core/battle/BattleController.h"
 #include "game/core/battle/BattleTemplate.h"
 #include "game/core/camera/CameraController.h"
@@ -51,6 +53,7 @@ GameScene BuildGameScene(const GameData& data) {
         crowd = BuildCrowd(*prefabs, first ? first->chessObject : std::string())->GetComponent<CrowdController>();
     }
     if (!platform::Scene::FindObjectOfType<CameraController>()) BuildCameraRig();
+    if (!platform::Scene::FindObjectOfType<AudioManager>()) BuildAudioManager(data.sounds);
     if (!platform::Scene::FindObjectOfType<EnvironmentController>()) BuildEnvironment(data.themes);
 
     GameObject* gm = GameObject::Create("GameManager");

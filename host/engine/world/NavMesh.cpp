@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -60,6 +61,25 @@ struct NavWorld {
 NavWorld& world() {
     static NavWorld w;
     return w;
+}
+
+// The mesh data of the latest build and what it was built from.
+struct BuildCache {
+    bool valid = false;
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    NavMeshBuildSettings settings;
+    std::vector<unsigned char> data;
+    int polygons = 0;
+};
+BuildCache& buildCache() {
+    static BuildCache c;
+    return c;
+}
+
+bool same(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+           a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight;
 }
 
 void toDt(const Vector3& v, float* out) {
@@ -197,82 +217,102 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& set
     for (auto& v : verts) vflat.insert(vflat.end(), {v.x, v.y, v.z});
     const int nv = int(verts.size()), nt = int(tris.size() / 3);
 
-    rcConfig cfg{};
-    cfg.cs = settings.cellSize;
-    cfg.ch = settings.cellHeight;
-    cfg.walkableSlopeAngle = std::clamp(settings.agentMaxSlope, 0.0f, 90.0f);
-    cfg.walkableHeight = std::max(3, int(std::ceil(settings.agentHeight / cfg.ch)));
-    cfg.walkableClimb = int(std::floor(settings.agentMaxClimb / cfg.ch));
-    cfg.walkableRadius = int(std::ceil(settings.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = int(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(vflat.data(), nv, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += settings.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0) return fail("the ground has no area");
-    if (double(cfg.width) * double(cfg.height) > 16e6) return fail("the ground is too large for the cell size");
-
-    rcContext ctx(false);
-    RecastParts r;
-    r.hf = rcAllocHeightfield();
-    if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("heightfield");
-    std::vector<unsigned char> areas(std::size_t(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vflat.data(), nv, tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, vflat.data(), nv, tris.data(), areas.data(), nt, *r.hf, cfg.walkableClimb))
-        return fail("rasterising");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.hf);
-    r.chf = rcAllocCompactHeightfield();
-    if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf))
-        return fail("compact heightfield");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return fail("erosion");
-    if (!rcBuildDistanceField(&ctx, *r.chf)) return fail("distance field");
-    if (!rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
-    r.cset = rcAllocContourSet();
-    if (!r.cset || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
-        return fail("contours");
-    r.pmesh = rcAllocPolyMesh();
-    if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return fail("polygons");
-    r.dmesh = rcAllocPolyMeshDetail();
-    if (!r.dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh))
-        return fail("detail mesh");
-    if (r.pmesh->npolys <= 0) return fail("nothing walkable (is the ground wider than the agent?)");
-    if (r.pmesh->nverts >= 0xffff) return fail("too many vertices for one tile");
-    for (int i = 0; i < r.pmesh->npolys; ++i)
-        r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-    dtNavMeshCreateParams params{};
-    params.verts = r.pmesh->verts;
-    params.vertCount = r.pmesh->nverts;
-    params.polys = r.pmesh->polys;
-    params.polyAreas = r.pmesh->areas;
-    params.polyFlags = r.pmesh->flags;
-    params.polyCount = r.pmesh->npolys;
-    params.nvp = r.pmesh->nvp;
-    params.detailMeshes = r.dmesh->meshes;
-    params.detailVerts = r.dmesh->verts;
-    params.detailVertsCount = r.dmesh->nverts;
-    params.detailTris = r.dmesh->tris;
-    params.detailTriCount = r.dmesh->ntris;
-    params.walkableHeight = settings.agentHeight;
-    params.walkableRadius = settings.agentRadius;
-    params.walkableClimb = settings.agentMaxClimb;
-    rcVcopy(params.bmin, r.pmesh->bmin);
-    rcVcopy(params.bmax, r.pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
+    // Every level builds the same arena again: the finished mesh of the last
+    // ground and settings is kept and reused, so only a new ground is rasterised.
+    auto& cache = buildCache();
+    const bool cached = cache.valid && cache.vertices == vflat && cache.indices == tris && same(cache.settings, settings);
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("mesh data");
+    int polygons = 0;
+    if (cached) {
+        dataSize = int(cache.data.size());
+        data = static_cast<unsigned char*>(dtAlloc(std::size_t(dataSize), DT_ALLOC_PERM));
+        if (!data) return fail("mesh data");
+        std::memcpy(data, cache.data.data(), cache.data.size());
+        polygons = cache.polygons;
+    } else {
+        rcConfig cfg{};
+        cfg.cs = settings.cellSize;
+        cfg.ch = settings.cellHeight;
+        cfg.walkableSlopeAngle = std::clamp(settings.agentMaxSlope, 0.0f, 90.0f);
+        cfg.walkableHeight = std::max(3, int(std::ceil(settings.agentHeight / cfg.ch)));
+        cfg.walkableClimb = int(std::floor(settings.agentMaxClimb / cfg.ch));
+        cfg.walkableRadius = int(std::ceil(settings.agentRadius / cfg.cs));
+        cfg.maxEdgeLen = int(12.0f / cfg.cs);
+        cfg.maxSimplificationError = 1.3f;
+        cfg.minRegionArea = 8 * 8;
+        cfg.mergeRegionArea = 20 * 20;
+        cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+        cfg.detailSampleDist = cfg.cs * 6;
+        cfg.detailSampleMaxError = cfg.ch;
+        rcCalcBounds(vflat.data(), nv, cfg.bmin, cfg.bmax);
+        cfg.bmax[1] += settings.agentHeight;
+        rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+        if (cfg.width <= 0 || cfg.height <= 0) return fail("the ground has no area");
+        if (double(cfg.width) * double(cfg.height) > 16e6) return fail("the ground is too large for the cell size");
+
+        rcContext ctx(false);
+        RecastParts r;
+        r.hf = rcAllocHeightfield();
+        if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+            return fail("heightfield");
+        std::vector<unsigned char> areas(std::size_t(nt), 0);
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, vflat.data(), nv, tris.data(), nt, areas.data());
+        if (!rcRasterizeTriangles(&ctx, vflat.data(), nv, tris.data(), areas.data(), nt, *r.hf, cfg.walkableClimb))
+            return fail("rasterising");
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.hf);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.hf);
+        r.chf = rcAllocCompactHeightfield();
+        if (!r.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf))
+            return fail("compact heightfield");
+        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf)) return fail("erosion");
+        if (!rcBuildDistanceField(&ctx, *r.chf)) return fail("distance field");
+        if (!rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("regions");
+        r.cset = rcAllocContourSet();
+        if (!r.cset || !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
+            return fail("contours");
+        r.pmesh = rcAllocPolyMesh();
+        if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) return fail("polygons");
+        r.dmesh = rcAllocPolyMeshDetail();
+        if (!r.dmesh ||
+            !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.dmesh))
+            return fail("detail mesh");
+        if (r.pmesh->npolys <= 0) return fail("nothing walkable (is the ground wider than the agent?)");
+        if (r.pmesh->nverts >= 0xffff) return fail("too many vertices for one tile");
+        for (int i = 0; i < r.pmesh->npolys; ++i)
+            r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+        dtNavMeshCreateParams params{};
+        params.verts = r.pmesh->verts;
+        params.vertCount = r.pmesh->nverts;
+        params.polys = r.pmesh->polys;
+        params.polyAreas = r.pmesh->areas;
+        params.polyFlags = r.pmesh->flags;
+        params.polyCount = r.pmesh->npolys;
+        params.nvp = r.pmesh->nvp;
+        params.detailMeshes = r.dmesh->meshes;
+        params.detailVerts = r.dmesh->verts;
+        params.detailVertsCount = r.dmesh->nverts;
+        params.detailTris = r.dmesh->tris;
+        params.detailTriCount = r.dmesh->ntris;
+        params.walkableHeight = settings.agentHeight;
+        params.walkableRadius = settings.agentRadius;
+        params.walkableClimb = settings.agentMaxClimb;
+        rcVcopy(params.bmin, r.pmesh->bmin);
+        rcVcopy(params.bmax, r.pmesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("mesh data");
+        polygons = r.pmesh->npolys;
+        cache.valid = true;
+        cache.vertices = vflat;
+        cache.indices = tris;
+        cache.settings = settings;
+        cache.data.assign(data, data + dataSize);
+        cache.polygons = polygons;
+    }
 
     w.mesh.reset(dtAllocNavMesh());
     if (!w.mesh || dtStatusFailed(w.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
@@ -291,7 +331,7 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& set
     avoid.adaptiveDepth = 1;
     w.crowd->setObstacleAvoidanceParams(0, &avoid);
     w.settings = settings;
-    w.polygons = r.pmesh->npolys;
+    w.polygons = polygons;
     return true;
 }
 

@@ -158,6 +158,31 @@ TEST_F(NavMeshTest, AnAgentFindsItsWayAroundAWall) {
     EXPECT_LT(flatDistance(a->transform().position(), {-6, 0, 6}), 0.5f);
 }
 
+// Each level builds its arena again: a rebuild of the same ground gives the same
+// mesh, and a changed ground is never answered with the mesh of the last one.
+TEST_F(NavMeshTest, ARebuildFollowsTheGroundItIsGiven) {
+    const Vector3 inWall{-4, 0, 0};
+    Vector3 hit;
+    buildArena();
+    const int open = NavMesh::polygonCount();
+    ASSERT_TRUE(NavMesh::SamplePosition(inWall, hit, 0.1f));
+    buildArena(true);
+    EXPECT_NE(NavMesh::polygonCount(), open);
+    EXPECT_FALSE(NavMesh::SamplePosition(inWall, hit, 0.1f));
+    buildArena();
+    EXPECT_EQ(NavMesh::polygonCount(), open);
+    EXPECT_TRUE(NavMesh::SamplePosition(inWall, hit, 0.1f));
+    buildArena();
+    EXPECT_EQ(NavMesh::polygonCount(), open);
+    auto* a = agentAt("Walker", {-6, 0, -6});
+    a->speed = 5;
+    a->acceleration = 30;
+    host::Engine::step(kFrame);
+    ASSERT_TRUE(a->SetDestination({-6, 0, 6}));
+    run(6);
+    EXPECT_LT(flatDistance(a->transform().position(), {-6, 0, 6}), 0.5f);
+}
+
 TEST_F(NavMeshTest, TwoAgentsWalkingAtEachOtherPassWithoutOverlapping) {
     buildArena();
     auto* a = agentAt("A", {-8, 0, 0});
