@@ -30,7 +30,7 @@ namespace Tovu {
 
 class AICharacter;
 class BattlePanel;
-class ChessManager;
+struct ChessManager;
 class SupplyCoin;
 class AirSupport;
 struct ChessStats;
