@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -25,6 +26,7 @@ struct Texture2D {
     TextureFormat format = TextureFormat::RGBA32;
     // Number of times Apply() was called (the engine uploads then).
     int applyCount = 0;
+    std::string name;
 
     Texture2D() = default;
     // A w x h texture of transparent black pixels (sizes below 0 count as 0).

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Copyable<SpriteRenderer> {
 public:
     std::shared_ptr<Sprite> sprite;  // none draws nothing
     Color color;

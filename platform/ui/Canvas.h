@@ -47,6 +47,14 @@ public:
     bool ignoreParentGroups = false;
 };
 
+// How a canvas follows the screen's size: matchWidthOrHeight 0 scales with
+// the width, 1 with the height (recorded; the headless port draws nothing).
+class CanvasScaler : public Component {
+public:
+    std::shared_ptr<Component> clone() const override { return std::make_shared<CanvasScaler>(*this); }
+    float matchWidthOrHeight = 0;
+};
+
 // The nearest enabled canvas on or above `obj`, or nullptr.
 Canvas* canvasOf(const GameObject& obj);
 // Whether the canvas groups on and above `obj` allow interaction / raycasts.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Image.h"
 #include "platform/Math.h"
 
 namespace platform {
@@ -17,6 +18,8 @@ public:
     explicit Material(std::string name = {});
 
     std::string name;
+    // The main texture, "_MainTex" (none on a new material).
+    std::shared_ptr<Texture2D> mainTexture;
 
     // The main colour, "_Color" (white on a new material).
     Color color() const { return GetColor(kColor); }

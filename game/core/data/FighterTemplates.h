@@ -5,30 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/core/fighter/CharacterStats.h"
+#include "game/core/fighter/MoveSetInfo.h"
 #include "game/core/save/ChessType.h"
 #include "platform/Math.h"
 #include "platform/world/CharacterControllerSettings.h"
 #include "platform/world/NavAgentSettings.h"
 
 namespace Tovu {
-
-// Health and combat values of one fighter.
-struct CharacterStats {
-    float health = 0;         // maximum
-    float currentHealth = 0;  // starts at the maximum
-    float damage = 0;         // of one attack, before the weapon's split
-    float attackSpeed = 0;    // seconds between attacks
-    float attackRange = 0;    // reach in world units
-};
-
-// One attack move: the animator state it plays and its sounds (clip names).
-struct MoveSetInfo {
-    std::string animationName;
-    std::string activeSound;
-    std::string impactSound;
-    float stunTime = 0;
-    float stunForce = 0;
-};
 
 enum class WeaponKind { Melee, Range, Magic };
 

@@ -1,28 +1,77 @@
 #pragma once
-// The game's manager: builds the first level once the SDK's splash has ended.
+// The game's hub: the three process-wide states every game component reads,
+// the creation of each level, and the start request of the fight.
+#include <vector>
+
+#include "game/core/flow/Singleton.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
 
 namespace Tovu {
 
+class EnemyChaser;
+class DataManager;
+class UIManager;
+class CrowdController;
+class LevelController;
+
+// Where the game is: the main menu, the crowd run, or the battle (and the final defence).
+enum class GameState { MENU = 0, INGAME = 1, ENDGAME = 2 };
+// The step of the battle: none yet, preparation on the grid, the fight, its end.
+enum class BattleState { NONE = 0, PREPARE = 1, FIGHT = 2, FINISH = 3 };
 // How a run level is played: forward, or backward with chasers behind the crowd.
 enum class GAMEMODE { NORMAL = 0, BACKWARD = 1 };
 
-class GameManager : public platform::Component {
+class GameManager : public Singleton<GameManager> {
 public:
-    // The mode of the current level, read by every game component (NORMAL in
-    // a fresh process).
+    // The states of the current level, read by every game component; plain
+    // fields without notification (MENU, NONE, NORMAL in a fresh process).
+    static Tovu::GameState GameState;
+    static Tovu::BattleState BattleState;
     static GAMEMODE GameMode;
 
+    // Set in the scene.
+    platform::Handle<DataManager> dataManager;
+    platform::Handle<UIManager> uiManager;
+    platform::Handle<CrowdController> crowdController;
+    platform::Handle<LevelController> levelController;
+
+    // The start button's request; the current battle controller listens.
+    using OnBattleStart = platform::Event<>;
+    static OnBattleStart onBattleStart;
+
+    // The chasers of the backward run, kept so that the next level can return them to their pool.
+    std::vector<platform::Handle<EnemyChaser>> chasers;
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    // Builds the level of the current level counter (only logs yet: there are no levels).
+    // Raises onBattleStart (nothing without a subscriber).
+    void StartBattle();
+    // Builds the level of the current Normal level counter.
     void CreateLevel();
+    // Starts the crowd run of a run level.
+    void StartLevel();
+    void SwitchGameState(Tovu::GameState state);
+    void SwitchBattleState(Tovu::BattleState state);
+    void SetGameMode(GAMEMODE mode);
+    // The Normal level counter minus one (never below 1) / plus one, then CreateLevel.
+    void BackLevel();
+    void NextLevel();
+    // Stores the list of chasers to return to their pool at the next level.
+    void AddToDespawnListChaser(const std::vector<platform::Handle<EnemyChaser>>& list);
+
+    // True once the start step has run (save data, screens and crowd ready).
+    bool started() const { return started_; }
+
 
 private:
     void onFinishLoading();
+    void despawnChasers();
     platform::SubscriptionId finishLoadSubscription_ = 0;
+    bool started_ = false;
+    bool levelWanted_ = false;  // the load-finished event came before the start step
 };
 
 }  // namespace Tovu

@@ -17,6 +17,21 @@ const ObjTemplate* ObjectContainerSO::GetObj(int id) const {
     return nullptr;
 }
 
+void FindTreasureLevelSO::AddLevel(const TreasureLevel& level) {
+    for (auto& l : listLevel)
+        if (l.level == level.level) {
+            l = level;
+            return;
+        }
+    listLevel.push_back(level);
+}
+
+const TreasureLevel* FindTreasureLevelSO::GetLevel(int level) const {
+    for (const auto& l : listLevel)
+        if (l.level == level) return &l;
+    return nullptr;
+}
+
 namespace {
 
 ObjKind readKind(const DataNode& node) {

@@ -35,6 +35,10 @@ struct TreasureLevel {
 
 struct FindTreasureLevelSO {
     std::vector<TreasureLevel> listLevel;
+    // Replaces the entry with the same level number, else appends.
+    void AddLevel(const TreasureLevel& level);
+    // The first entry with that number, or nullptr.
+    const TreasureLevel* GetLevel(int level) const;
 };
 
 enum class ObjKind { StartPoint, WallObject, EndPoint, HealthItem, Mob };

@@ -1,0 +1,80 @@
+#include "ads/in_world/AdTestHelper.h"
+
+#include "ads/in_world/AdCanvasHelper.h"
+
+namespace davazi::sdk {
+
+// ---- AdTestObject ----
+
+AdTestObject::AdTestObject(const AdTestObject& other)
+    : platform::Copyable<AdTestObject, PooledAdCanvasObject>(other),
+      listAdInfo(other.listAdInfo),
+      isAdLoaded(other.isAdLoaded) {}
+
+void AdTestObject::remapReferences(const platform::CloneMap& map) {
+    PooledAdCanvasObject::remapReferences(map);
+    for (auto& info : listAdInfo) info.mesh = map.remap(info.mesh);
+}
+
+void AdTestObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
+                           std::shared_ptr<platform::Texture2D> ttdf) {
+    BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
+    if (!dicAds) {
+        isFollowY = false;
+        dicAds.emplace();
+        for (std::size_t i = 0; i < listAdInfo.size(); ++i) {
+            platform::MeshRenderer* mesh = listAdInfo[i].mesh.get();
+            dicAds->emplace_back(mesh ? &mesh->gameObject() : nullptr, i);
+        }
+        hideAds();
+    }
+    if (ttdf) {
+        for (auto& info : listAdInfo)
+            if (platform::MeshRenderer* mesh = info.mesh.get())
+                if (auto mat = mesh->sharedMaterial(); mat && mat->mainTexture) mat->mainTexture = ttdf;
+    }
+    isAdLoaded = true;
+    showAds();
+}
+
+bool AdTestObject::isLoaded() {
+    isAdLoaded = true;
+    return true;
+}
+
+void AdTestObject::showAds() {
+    setStatusObj(disableObj);
+    if (!dicAds) return;
+    for (const auto& [key, idx] : *dicAds) switchSurface(listAdInfo[idx].mesh.get(), nullptr, true, false);
+}
+
+void AdTestObject::hideAds() {
+    if (dicAds)
+        for (const auto& [key, idx] : *dicAds) switchSurface(listAdInfo[idx].mesh.get(), nullptr, false, false);
+    hideBoards();
+}
+
+void AdTestObject::OnDestroy() {
+    for (auto& info : listAdInfo) info.mesh.reset();
+    if (dicAds) dicAds->clear();
+    dicAds.reset();
+}
+
+// ---- AdTestHelper ----
+
+void AdTestHelper::onAwake() { setupPool(kPlaceholder); }
+
+void AdTestHelper::onChangeCamera(platform::Camera* newCamera) {
+    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+}
+
+void AdTestHelper::onUpdate() { stepBillboards(); }
+
+BaseAdCanvasObject* AdTestHelper::genAd(AdCanvasSize type, const std::string& placement,
+                                        const platform::Vector3& pos, bool isDisableObj,
+                                        const platform::Vector3& forward, platform::Transform* _target,
+                                        int stateLookat, bool isFloowY) {
+    return genAdFromPool(type, placement, pos, isDisableObj, forward, _target, stateLookat, isFloowY);
+}
+
+}  // namespace davazi::sdk

@@ -1,0 +1,98 @@
+#include "game/core/battle/BattleLinks.h"
+
+#include "game/core/battle/BattleController.h"
+#include "game/core/fighter/AICharacter.h"
+#include "game/core/flow/GameManager.h"
+#include "game/core/save/DataManager.h"
+#include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/EndGame.h"
+#include "game/core/screens/UIManager.h"
+
+namespace Tovu::links {
+
+Battle battleState() { return Battle(int(GameManager::BattleState)); }
+void setBattleState(Battle state) { GameManager::BattleState = Tovu::BattleState(int(state)); }
+void setGameStateEndgame() { GameManager::GameState = Tovu::GameState::ENDGAME; }
+bool isPreparing() {
+    return GameManager::GameState == Tovu::GameState::ENDGAME && GameManager::BattleState == Tovu::BattleState::PREPARE;
+}
+
+platform::SubscriptionId subscribeBattleStart(BattleController& battle) {
+    // A handle: a raise after the battle is gone reaches nothing.
+    auto self = battle.handle<BattleController>();
+    return GameManager::onBattleStart.subscribe([self] {
+        if (BattleController* b = self.get()) b->StartBattle();
+    });
+}
+void unsubscribeBattleStart(platform::SubscriptionId id) { GameManager::onBattleStart.unsubscribe(id); }
+
+BattlePanel* showBattleScreen(BattleController& battle) {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->ShowScreen<BattlePanel>(ScreenName::BATTLE) : nullptr;
+}
+platform::Handle<platform::Component> panelHandle(BattlePanel* panel) {
+    return panel ? panel->handle<platform::Component>() : platform::Handle<platform::Component>{};
+}
+BattlePanel* panelOf(platform::Component* component) { return dynamic_cast<BattlePanel*>(component); }
+void openPanel(BattlePanel& panel, BattleController& battle) {
+    panel.InitBattle(&battle);
+    panel.UpdateDisplay();
+}
+void showButtonAnim(BattlePanel& panel, bool animate) { panel.ShowButtonAnim(animate); }
+void updateDisplay(BattlePanel& panel) { panel.UpdateDisplay(); }
+void updateInventory(BattlePanel& panel) {}
+void onTutorial(BattlePanel& panel, const platform::Vector3& from, const platform::Vector3& to) {
+    panel.OnTutorial(from, to);
+}
+void offTutorial(BattlePanel& panel) { panel.OffTutorial(); }
+void unlockNewChess(BattlePanel& panel, AICharacter& chess) { panel.UnlockNewChess(&chess); }
+bool catalogueOpen(BattlePanel& panel) { return false; }
+bool unlockCardOpen(BattlePanel& panel) { return false; }
+void closeUnlockCard(BattlePanel& panel) {}
+void openSupply(BattlePanel& panel) { panel.OpenSupply(); }
+void activeReinforcements(BattlePanel& panel, BattleController& battle, int level) {}
+void updateBar(BattlePanel& panel, bool ally, float share) {}
+
+void showResult(bool isWin, float enemyHealthLeft) {
+    UIManager* ui = UIManager::Instance();
+    if (EndGame* end = ui ? ui->ShowScreen<EndGame>(ScreenName::ENDGAME) : nullptr)
+        end->DisplayResult(isWin, enemyHealthLeft, false);
+}
+
+bool raiseHighestLevel(ChessType type, int level) {
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return false;
+    std::int32_t& highest =
+        type == ChessType::MELEE ? dm->chessManager.highestMeleeLevel : dm->chessManager.highestRangerLevel;
+    if (level <= highest) return false;
+    highest = level;
+    return true;
+}
+int highestMeleeLevel() {
+    DataManager* dm = DataManager::Instance();
+    return dm ? dm->chessManager.highestMeleeLevel : 1;
+}
+const ChessContainerSO* mergeCatalogue(const BattleController& battle) {
+    DataManager* dm = DataManager::Instance();
+    if (dm && !dm->chessContainer.container.empty()) return &dm->chessContainer;
+    return battle.allyContainer;
+}
+void storeRosterFromGrid(BattleController& battle) {
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return;
+    std::vector<ChessStats> onGrid;
+    for (const auto& r : battle.allyRecords())
+        if (r.level > 0) onGrid.emplace_back(r.chessType, r.level, r.index);
+    dm->SaveGridPieces(onGrid);
+}
+
+void placeAdBoard(const platform::Vector3& position) {}
+
+void activateSupplyCoin(BattleController& battle) {}
+void hideSupplyCoin(BattleController& battle) {}
+void patrolAirSupport(BattleController& battle, AICharacter& special) {}
+void sendAirSupport(BattleController& battle, const platform::Vector3& position) {}
+void completeAirSupport(BattleController& battle) {}
+void moveOutOffers(BattleController& battle) {}
+
+}  // namespace Tovu::links

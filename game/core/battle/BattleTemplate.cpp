@@ -1,0 +1,75 @@
+#include "game/core/battle/BattleTemplate.h"
+
+#include <string>
+
+#include "game/core/battle/BattleController.h"
+#include "game/core/data/GameData.h"
+#include "platform/world/ParticleSystem.h"
+
+namespace Tovu {
+
+using platform::GameObject;
+using platform::Vector3;
+
+namespace {
+
+GameObject* mark(const char* name, GameObject* parent, const Vector3& position, float yaw = 0) {
+    auto* o = GameObject::Create(name, parent);
+    o->transform().setLocalPosition(position);
+    o->transform().setLocalEulerAngles({0, yaw, 0});
+    return o;
+}
+
+}  // namespace
+
+platform::GameObject* BuildBattleTemplate(const GameData& data, platform::GameObject* parent) {
+    const BattleArena& arena = data.arena;
+    auto* root = GameObject::Create("Battle", parent);
+    root->SetActive(false);
+    auto* templates = GameObject::Create("Templates", root);
+    templates->SetActive(false);
+    Tiled* tile = BuildTileTemplate(templates)->GetComponent<Tiled>();
+
+    auto* gridObject = GameObject::Create("GridManager", root);
+    auto* grid = gridObject->AddComponent<GridManager>();
+    grid->width = arena.width;
+    grid->height = arena.height;
+    grid->sizeTile = arena.sizeTile;
+    grid->tiled = tile->handle<Tiled>();
+
+    GameObject* allyAnchor = mark("AllyAnchor", root, arena.allyAnchor.position, arena.allyAnchor.yaw);
+    GameObject* enemyAnchor = mark("EnemyAnchor", root, arena.enemyAnchor.position, arena.enemyAnchor.yaw);
+    GameObject* cameraPos = mark("CameraPos", root, arena.cameraPos);
+    GameObject* cameraPos2 = mark("CameraPos2", root, arena.cameraPos2);
+    // The ad boards stand on either side of the field, between the two grids
+    // (our own placement).
+    auto* ads = GameObject::Create("AdsMixGroup", root);
+    const Vector3 middle = (arena.allyAnchor.position + arena.enemyAnchor.position) * 0.5f;
+    const float side = float(arena.width * arena.sizeTile) + 6;
+    for (int i = 0; i < kBattleAdAnchors; ++i) {
+        const float x = (i % 2 == 0 ? -side : side);
+        mark(("Ads" + std::to_string(i)).c_str(), ads, middle + Vector3{x, 3, 0});
+    }
+    auto* fxObject = GameObject::Create("RespawnFX", root);
+    auto* fx = fxObject->AddComponent<platform::ParticleSystem>();
+    fx->main.loop = false;
+    fx->main.duration = 1;
+    fx->main.startLifetime = 1;
+    fx->main.playOnAwake = false;
+
+    auto* battle = root->AddComponent<BattleController>();
+    battle->gridManager = grid->handle<GridManager>();
+    battle->allyAnchor = allyAnchor->handle();
+    battle->enemyAnchor = enemyAnchor->handle();
+    battle->cameraPos = cameraPos->handle();
+    battle->cameraPos2 = cameraPos2->handle();
+    battle->adsMixGroup = ads->handle();
+    battle->respawnFX = fx->handle<platform::ParticleSystem>();
+    battle->levelData = &data.levelData;
+    battle->allyContainer = &data.catalogues.allyContainer;
+    battle->enemyContainer = &data.catalogues.enemyContainer;
+    battle->specialContainer = &data.catalogues.specialContainer;
+    return root;
+}
+
+}  // namespace Tovu

@@ -1,0 +1,96 @@
+#pragma once
+// The base of the battle fighters: a two-state machine (chase the nearest
+// opponent on the navigation mesh, attack it in range), a queue of scripted
+// actions, damage intake with its number, sound and bar, death through the
+// "FX" pool, and the victory pose.
+//
+// The per-frame step runs while the fighter is active and the battle is
+// fighting; the per-physics step while it is active. A fighter walks the
+// battle's lists only through copies (GetTargets), so a battle that changes
+// its lists inside a hit (a death, the end of the fight) never invalidates a
+// walk in progress.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/fighter/AIAction.h"
+#include "game/core/fighter/Controller.h"
+#include "game/core/fighter/FighterBattle.h"
+#include "game/core/fighter/State.h"
+#include "game/core/save/ChessType.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+#include "platform/world/ParticleSystem.h"
+
+namespace Tovu {
+
+class AIAnimator;
+class SpriteBar;
+
+class AICharacter : public Controller {
+public:
+    // The battle that owns the fighter (set by PrepareBattle); absent once it is gone.
+    FighterBattle* battleController() const;
+    Tovu::State* currentState = nullptr;
+    std::deque<std::shared_ptr<AIAction>> queueAction;
+    platform::Handle<SpriteBar> spriteBar;
+    std::shared_ptr<ChaseState> chaseState;
+    std::shared_ptr<AttackState> attackState;
+    int level = 1;
+    ChessType chessType = ChessType::MELEE;
+    int index = -1;  // the ally tile the piece stands on
+    platform::Handle<platform::ParticleSystem> deadFx;  // unused: deaths take the pooled effect
+    platform::Handle<AIAnimator> aiAnimator;
+    float durShake = 0.1f;
+    float StreShake = 0.1f;
+    bool hasInit = false;
+
+    void Initialize() override;
+    void Active() override;
+    void OnTakeDamage(const DamageInfo& info) override;
+    void Die(bool deactiveCharacter) override;
+
+    virtual void PrepareBattle(FighterBattle* battle);
+    virtual void UpdateLogic() = 0;
+    virtual void UpdatePhysic() = 0;
+    // A copy of the opponents' list (empty without a battle).
+    virtual std::vector<AICharacter*> GetTargets() = 0;
+    // The nearest opponent strictly within the search radius, the earliest in
+    // list order on a tie; nullptr when none.
+    virtual AICharacter* GetClosestTarget();
+    virtual void Celebration();
+
+    void AddAction(std::shared_ptr<AIAction> action);
+    void FinishAction();
+    void SwitchState(Tovu::State* state);
+    // Turns toward `direction` by the clamped share `snapValue`.
+    void HandleLookTarget(const platform::Vector3& direction, float snapValue);
+    // Sets the animator float "MoveAmount".
+    void SetMoveAmount(float amount);
+
+    void Update() override;
+    void FixedUpdate() override;
+    void remapReferences(const platform::CloneMap& map) override;
+
+protected:
+    AICharacter() = default;
+    // A copy belongs to no battle and has its own states and an empty queue.
+    AICharacter(const AICharacter& other);
+    // The death sequence shared by the kinds (the caller checks isActive).
+    void dieSteps(bool deactiveCharacter);
+    // The kind's report of a hit to its side of the battle.
+    virtual void reportDamage(FighterBattle& battle, const DamageInfo& info) = 0;
+    virtual void reportDeath(FighterBattle& battle) = 0;
+    void createStates();
+    // The hit fighter's side, for the colour of its damage numbers.
+    virtual bool isAlly() const = 0;
+    // A damage number's text: the damage truncated toward zero.
+    static std::string damageText(float damage);
+
+private:
+    platform::Handle<platform::Component> battleHandle_;
+    FighterBattle* battle_ = nullptr;
+};
+
+}  // namespace Tovu

@@ -1,0 +1,91 @@
+#include "game/core/fighter/DamageDisplay.h"
+#include "game/core/fighter/DamageDisplayManager.h"
+
+#include "platform/Camera.h"
+#include "platform/Time.h"
+
+namespace Tovu {
+
+void DamageDisplay::Init() {
+    isActive = false;
+    gameObject().SetActive(false);
+}
+
+void DamageDisplay::Show(const std::string& content, const platform::Color& colour,
+                         const platform::Vector3& position, platform::GameObject* cam) {
+    targetLookAt = cam ? cam->handle() : platform::Handle<platform::GameObject>();
+    isActive = true;
+    transform().setPosition(position);
+    gameObject().SetActive(true);
+    if (auto* t = text.get()) {
+        t->color = colour;
+        t->text = content;
+    }
+    lifeTime = 0;
+}
+
+void DamageDisplay::Update() {
+    if (!isActive) return;
+    const float dt = platform::Time::deltaTime();
+    lifeTime += dt;
+    platform::Transform& self = transform();
+    self.setPosition(self.position() + platform::Vector3::up() * (speed * dt));
+    if (lifeTime >= 1) {
+        isActive = false;
+        gameObject().SetActive(false);
+    }
+    if (platform::GameObject* cam = targetLookAt.get()) {
+        self.LookAt(cam->transform().position());
+        self.Rotate(platform::Vector3::up(), 180, platform::Space::Self);
+    }
+}
+
+void DamageDisplay::remapReferences(const platform::CloneMap& map) {
+    text = map.remap(text);
+    targetLookAt = map.remap(targetLookAt);
+}
+
+void DamageDisplayManager::Start() { Initialize(); }
+
+void DamageDisplayManager::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    container.clear();
+    for (int i = 0; i < 15; ++i) makeOne();
+}
+
+DamageDisplay* DamageDisplayManager::makeOne() {
+    DamageDisplay* templ = damageDisplay.get();
+    if (!templ) return nullptr;
+    DamageDisplay* d = platform::GameObject::Instantiate(templ, &gameObject());
+    if (!d) return nullptr;
+    d->Init();
+    container.push_back(d->handle<DamageDisplay>());
+    return d;
+}
+
+platform::GameObject* DamageDisplayManager::camera() {
+    if (platform::GameObject* c = cameraTarget.get()) return c;
+    if (platform::Camera* main = platform::Camera::main()) {
+        cameraTarget = main->gameObject().handle();
+        return &main->gameObject();
+    }
+    return nullptr;
+}
+
+DamageDisplay* DamageDisplayManager::Add(const std::string& content, const platform::Color& colour,
+                                         const platform::Vector3& position) {
+    Initialize();
+    for (auto& h : container) {
+        DamageDisplay* d = h.get();
+        if (d && !d->isActive) {
+            d->Show(content, colour, position, camera());
+            return d;
+        }
+    }
+    DamageDisplay* d = makeOne();
+    if (d) d->Show(content, colour, position, camera());
+    return d;
+}
+
+}  // namespace Tovu

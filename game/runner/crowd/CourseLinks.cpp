@@ -1,0 +1,148 @@
+#include "game/runner/crowd/CourseLinks.h"
+
+#include "game/core/fighter/AICharacter.h"
+#include "game/core/fighter/AIAnimator.h"
+#include "game/core/fighter/AnimatorHandle.h"
+#include "game/core/fighter/Controller.h"
+#include "game/core/flow/GameManager.h"
+#include "game/runner/backward/EndingDefend.h"
+#include "game/runner/backward/EnemyChaser.h"
+#include "game/runner/obstacles/ObstacleCollider.h"
+#include "game/runner/traps/Traps.h"
+#include "platform/Log.h"
+
+using platform::GameObject;
+
+namespace Tovu::links {
+
+bool inGame() { return false; }
+bool inMenu() { return true; }
+bool battleStateNone() { return true; }
+bool backwardMode() { return GameManager::GameMode == GAMEMODE::BACKWARD; }
+void setMenuState() {}
+
+void showRoadLoss() {}
+GameObject* levelObject() { return nullptr; }
+
+namespace {
+
+// A live copy of `templ` under `parent` at local zero.
+GameObject* copyUnder(const platform::Component* templ, GameObject* parent) {
+    if (!templ) {
+        platform::Debug::LogError("Crowd: a runner template is missing");
+        return nullptr;
+    }
+    GameObject* obj = GameObject::Instantiate(&templ->gameObject(), parent);
+    if (!obj) return nullptr;
+    obj->transform().setLocalPosition({});
+    obj->SetActive(true);
+    return obj;
+}
+
+}  // namespace
+
+GameObject* instantiateController(const platform::Handle<Controller>& templ, GameObject* parent) {
+    GameObject* obj = copyUnder(templ.get(), parent);
+    initializeController(obj);
+    return obj;
+}
+
+GameObject* instantiateFighter(const platform::Handle<AICharacter>& templ, GameObject* parent) {
+    GameObject* obj = copyUnder(templ.get(), parent);
+    if (obj)
+        if (auto* f = obj->GetComponent<AICharacter>()) f->Initialize();
+    return obj;
+}
+
+void initializeController(GameObject* obj) {
+    if (!obj) return;
+    if (auto* c = obj->GetComponent<Controller>()) c->Initialize();
+}
+
+platform::Handle<AnimatorHandle> animatorHandleOf(const platform::Handle<AnimatorHandle>& current, GameObject* obj) {
+    if (current || !obj) return current;
+    if (auto* a = obj->GetComponentInChildren<AnimatorHandle>()) return a->handle<AnimatorHandle>();
+    return current;
+}
+
+void animatorInitialize(const platform::Handle<AnimatorHandle>& a, GameObject* owner) {
+    AnimatorHandle* h = a.get();
+    if (!h || !owner) return;
+    h->Initialize(owner->GetComponent<Controller>());
+}
+
+void animatorReset(const platform::Handle<AnimatorHandle>& a) {
+    if (AnimatorHandle* h = a.get()) h->ResetAnimator();
+}
+
+void animatorSetFloat(const platform::Handle<AnimatorHandle>& a, const std::string& parameter, float value) {
+    if (AnimatorHandle* h = a.get()) h->SetFloat(parameter, value);
+}
+
+void animatorJump(const platform::Handle<AnimatorHandle>& a) {
+    if (AnimatorHandle* h = a.get()) h->PlayAnimation("Jump", 0.1f, 1, false);
+}
+
+void animatorPlayAttack(const platform::Handle<AnimatorHandle>& a) {
+    if (auto* h = dynamic_cast<AIAnimator*>(a.get())) h->PlayAttackAnimation();
+}
+
+Hazard hazardOf(GameObject* obj) {
+    if (!obj) return Hazard::None;
+    if (obj->GetComponent<ObstacleCollider>()) return Hazard::Obstacle;
+    if (obj->GetComponent<TriggerBridge>()) return Hazard::Bridge;
+    if (obj->GetComponent<TriggerDeath>()) return Hazard::Death;
+    if (obj->GetComponent<TriggerEdge>()) return Hazard::Edge;
+    if (obj->GetComponent<TrapTNT>()) return Hazard::TNT;
+    return Hazard::None;
+}
+
+void startBridge(GameObject* obj) {
+    if (auto* b = obj ? obj->GetComponent<TriggerBridge>() : nullptr) b->StartBridge();
+}
+
+void startTNT(GameObject* obj) {
+    if (auto* t = obj ? obj->GetComponent<TrapTNT>() : nullptr) t->StartTNT();
+}
+
+bool fallTarget(GameObject* marker, const platform::Vector3& runnerPos, platform::Vector3& out) {
+    if (!marker) return false;
+    if (auto* d = marker->GetComponent<TriggerDeath>()) {
+        if (!d->PosEnd) return false;
+        out = d->FallTarget(runnerPos);
+        return true;
+    }
+    if (auto* e = marker->GetComponent<TriggerEdge>()) {
+        if (!e->PosEnd) return false;
+        out = e->FallTarget(runnerPos);
+        return true;
+    }
+    return false;
+}
+
+bool hasChaser(GameObject* obj) { return obj && obj->GetComponent<EnemyChaser>(); }
+
+bool hurtChaser(GameObject* obj, const DamageInfo& damage) {
+    auto* chaser = obj ? obj->GetComponent<EnemyChaser>() : nullptr;
+    if (!chaser) return false;
+    chaser->TakeDamage(damage);
+    return true;
+}
+
+platform::Handle<EndingDefend> defenceHandle(EndingDefend* defence) {
+    return defence ? defence->handle<EndingDefend>() : platform::Handle<EndingDefend>();
+}
+EndingDefend* defenceOf(const platform::Handle<EndingDefend>& h) { return h.get(); }
+void defenceUnitDied(const platform::Handle<EndingDefend>& defence) {
+    if (EndingDefend* e = defence.get()) e->OnUnitDie();
+}
+
+void remap(const platform::CloneMap& map, platform::Handle<AnimatorHandle>& h) { h = map.remap(h); }
+void remap(const platform::CloneMap& map, platform::Handle<EndingDefend>& h) { h = map.remap(h); }
+void remap(const platform::CloneMap& map, platform::Handle<AICharacter>& h) { h = map.remap(h); }
+void remap(const platform::CloneMap& map, platform::Handle<Controller>& h) { h = map.remap(h); }
+
+int keyTaken() { return 0; }
+void setKeyTaken() {}
+
+}  // namespace Tovu::links
