@@ -26,6 +26,7 @@
 namespace Tovu {
 
 class AIAnimator;
+class BattleController;
 class SpriteBar;
 
 class AICharacter : public Controller {
@@ -51,6 +52,9 @@ public:
     void OnTakeDamage(const DamageInfo& info) override;
     void Die(bool deactiveCharacter) override;
 
+    // Joins the battle: becomes a child of its object, health full, inactive.
+    virtual void PrepareBattle(BattleController* battle);
+    // The same with any battle that keeps the fighter lists (tests, tools).
     virtual void PrepareBattle(FighterBattle* battle);
     virtual void UpdateLogic() = 0;
     virtual void UpdatePhysic() = 0;

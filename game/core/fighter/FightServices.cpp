@@ -1,10 +1,11 @@
 #include "game/core/fighter/FightServices.h"
 
 #include "game/core/audio/AudioManager.h"
+#include "game/core/flow/GameManager.h"
 
 namespace Tovu {
 
-bool IsFighting() { return false; }
+bool IsFighting() { return GameManager::BattleState == Tovu::BattleState::FIGHT; }
 
 void PlayFighterSound(const std::string& clip) {
     if (clip.empty()) return;

@@ -1,7 +1,6 @@
 #include "game/core/fighter/SpriteBar.h"
 
 #include "game/core/camera/CameraController.h"
-#include "platform/world/Tween.h"
 
 namespace Tovu {
 
@@ -20,8 +19,13 @@ void SpriteBar::Deactive() { gameObject().SetActive(false); }
 
 void SpriteBar::LateUpdate() {
     // Only an existing rig: a missing one is not worth a log line every frame.
-    if (auto* rig = platform::Scene::FindObjectOfType<CameraController>())
-        transform().setRotation(rig->transform().rotation());
+    CameraController* rig = rig_.get();
+    if (!rig) {
+        rig = platform::Scene::FindObjectOfType<CameraController>();
+        if (!rig) return;
+        rig_ = rig->handle<CameraController>();
+    }
+    transform().setRotation(rig->transform().rotation());
 }
 
 void SpriteBar::remapReferences(const platform::CloneMap& map) { fillbar = map.remap(fillbar); }

@@ -5,6 +5,8 @@
 
 namespace Tovu {
 
+class CameraController;
+
 class SpriteBar : public platform::Copyable<SpriteBar> {
 public:
     platform::Handle<platform::GameObject> fillbar;  // the coloured fill
@@ -16,6 +18,9 @@ public:
 
     void LateUpdate() override;
     void remapReferences(const platform::CloneMap& map) override;
+
+private:
+    platform::Handle<CameraController> rig_;  // found once, again when it is gone
 };
 
 }  // namespace Tovu
