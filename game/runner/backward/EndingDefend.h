@@ -53,6 +53,8 @@ private:
     // The level's battle preparation with the survivors; the lost result.
     void openBattle();
     void openLostResult();
+    // The game state leaves INGAME: the crowd, the factory and the chasers stop.
+    void enterEndgame();
 };
 
 // The course end volume: the first runner that reaches it starts the battle

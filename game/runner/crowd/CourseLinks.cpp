@@ -5,6 +5,11 @@
 #include "game/core/fighter/AnimatorHandle.h"
 #include "game/core/fighter/Controller.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/flow/ScreenName.h"
+#include "game/core/level/LevelController.h"
+#include "game/core/save/DataManager.h"
+#include "game/core/screens/EndGame.h"
+#include "game/core/screens/UIManager.h"
 #include "game/runner/backward/EndingDefend.h"
 #include "game/runner/backward/EnemyChaser.h"
 #include "game/runner/obstacles/ObstacleCollider.h"
@@ -15,14 +20,25 @@ using platform::GameObject;
 
 namespace Tovu::links {
 
-bool inGame() { return false; }
-bool inMenu() { return true; }
-bool battleStateNone() { return true; }
+bool inGame() { return GameManager::GameState == GameState::INGAME; }
+bool inMenu() { return GameManager::GameState == GameState::MENU; }
+bool battleStateNone() { return GameManager::BattleState == BattleState::NONE; }
 bool backwardMode() { return GameManager::GameMode == GAMEMODE::BACKWARD; }
-void setMenuState() {}
+void setMenuState() { GameManager::GameState = GameState::MENU; }
 
-void showRoadLoss() {}
-GameObject* levelObject() { return nullptr; }
+void showRoadLoss() {
+    UIManager* ui = platform::Scene::FindObjectOfType<UIManager>();
+    if (!ui) {
+        platform::Debug::LogError("Crowd: no screens to show the lost run on");
+        return;
+    }
+    if (auto* end = ui->ShowScreen<EndGame>(ScreenName::ENDGAME)) end->DisplayResult(false, 0, true);
+}
+
+GameObject* levelObject() {
+    auto* level = platform::Scene::FindObjectOfType<LevelController>();
+    return level ? &level->gameObject() : nullptr;
+}
 
 namespace {
 
@@ -142,7 +158,7 @@ void remap(const platform::CloneMap& map, platform::Handle<EndingDefend>& h) { h
 void remap(const platform::CloneMap& map, platform::Handle<AICharacter>& h) { h = map.remap(h); }
 void remap(const platform::CloneMap& map, platform::Handle<Controller>& h) { h = map.remap(h); }
 
-int keyTaken() { return 0; }
-void setKeyTaken() {}
+int keyTaken() { return DataManager::checkKeyAte(); }
+void setKeyTaken() { DataManager::checkKeyAte(1); }
 
 }  // namespace Tovu::links
