@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/in_world/PooledAdCanvas.h"
 #include "app/standins/LoopbackServers.h"
 #include "app/standins/ScriptedNetwork.h"
 #include "app/standins/SdkScene.h"
@@ -199,6 +200,7 @@ void buildScene() {
     sdk.withDownloaders = true;
     sdk.withPurchases = true;
     sdk.realAdapters = true;
+    sdk.withBillboards = true;
     standins::buildSdkScene(sdk);
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
     // The frame-time label of the immediate-mode interface.
@@ -331,6 +333,19 @@ int run(const Options& o, std::ostream& out) {
                                                 {"createBanner", sim::MaxSdkSim::count("CreateBanner")},
                                                 {"showBanner", sim::MaxSdkSim::count("ShowBanner")}}));
     }
+    // Billboards the hub's adapters handed out, and how many of them showed.
+    std::string billboardLine = "no hub";
+    {
+        std::vector<std::string> parts;
+        int handed = 0, shown = 0;
+        for (auto* a : platform::Scene::FindObjectsOfType<davazi::sdk::PooledAdCanvas>()) {
+            handed += a->billboardsHandedOut;
+            shown += a->billboardsShown;
+            parts.push_back(fmt::format("{} {}", a->gameObject().name(), a->billboardsShown));
+        }
+        if (!parts.empty())
+            billboardLine = fmt::format("{} shown of {} handed out ({})", shown, handed, fmt::join(parts, ", "));
+    }
     const auto& labels = Gui::lastFrame();
     const std::string frameLabel = labels.empty() ? std::string("none") : labels.back().text;
     const auto frames = Engine::framesRun();
@@ -354,6 +369,7 @@ int run(const Options& o, std::ostream& out) {
     for (const auto& [kind, n] : servers.promoRequestsByKind()) promoKinds.push_back(fmt::format("{} {}", kind, n));
     out << fmt::format("  more games: {} pre-load requests to the loopback site{}\n", servers.promoRequests(),
                        promoKinds.empty() ? std::string() : fmt::format(" ({})", fmt::join(promoKinds, ", ")));
+    out << fmt::format("  billboards: {}\n", billboardLine);
     out << fmt::format("  frame-time label: {}\n", frameLabel);
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());
     Engine::shutdown();

@@ -43,12 +43,14 @@ bool AdTestObject::isLoaded() {
 }
 
 void AdTestObject::showAds() {
+    markShown(true);
     setStatusObj(disableObj);
     if (!dicAds) return;
     for (const auto& [key, idx] : *dicAds) switchSurface(listAdInfo[idx].mesh.get(), nullptr, true, false);
 }
 
 void AdTestObject::hideAds() {
+    markShown(false);
     if (dicAds)
         for (const auto& [key, idx] : *dicAds) switchSurface(listAdInfo[idx].mesh.get(), nullptr, false, false);
     hideBoards();

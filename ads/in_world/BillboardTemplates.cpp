@@ -102,7 +102,7 @@ platform::GameObject* buildBillboardTemplate(const BillboardTemplateSpec& spec, 
         auto* mesh = surface->AddComponent<platform::MeshRenderer>();
         mesh->setSharedMaterial(surfaceMaterial());
         auto* box = surface->AddComponent<platform::BoxCollider>();
-        box->size = platform::Vector3(s.width, s.height, 0.05f);
+        box->size = platform::Vector3{s.width, s.height, 0.05f};
         if (kind == BillboardKind::Gadsme) {
             auto* pl = surface->AddComponent<platform::gadsme::GadsmePlacement>();
             pl->placementId = s.placementId;

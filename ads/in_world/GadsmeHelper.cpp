@@ -106,6 +106,7 @@ void GadsmeObject::onPoolCopy() {
 }
 
 void GadsmeObject::showAds() {
+    markShown(true);
     setStatusObj(disableObj);
     AdCanvasHelper* hub = AdCanvasHelper::Instance;
     const bool useDefault = hub && hub->useMyDefault;
@@ -120,6 +121,7 @@ void GadsmeObject::showAds() {
 }
 
 void GadsmeObject::hideAds() {
+    markShown(false);
     if (dicAds)
         for (const auto& [key, idx] : *dicAds) {
             GadsmeInfo& info = listAdInfo[idx];
@@ -206,7 +208,7 @@ bool GadsmeHelper::detectTap() {
         tClickDown = 0;
         placementClick.reset();
         const platform::Vector3 mp = platform::Input::mousePosition();
-        posClick = platform::Vector2(mp.x, mp.y);
+        posClick = platform::Vector2{mp.x, mp.y};
         bool uiPress = false;
         if (platform::ui::EventSystem::current()) {
             const std::string& ignore = hub->nameUiObIgnore();

@@ -61,6 +61,7 @@ BaseAdCanvasObject* PooledAdCanvas::takeFromPool(AdCanvasSize type, const std::s
         if (it == free.listAds.end()) it = free.listAds.begin();
         ad = it->get();
         free.listAds.erase(it);
+        if (auto* pooled = dynamic_cast<PooledAdCanvasObject*>(ad)) pooled->countedThisUse_ = false;
         place(ad);
         ad->setPlacement(placement);
     } else {
@@ -74,12 +75,16 @@ BaseAdCanvasObject* PooledAdCanvas::takeFromPool(AdCanvasSize type, const std::s
         ad = platform::GameObject::Instantiate(tpl, pos, platform::Quaternion::identity(),
                                                tpl->gameObject().parent());
         if (!ad) return nullptr;
+        if (auto* pooled = dynamic_cast<PooledAdCanvasObject*>(ad)) pooled->countedThisUse_ = false;
         ad->initAds(this, placement, hubTexture());
         if (auto* pooled = dynamic_cast<PooledAdCanvasObject*>(ad)) pooled->onPoolCopy();
         place(ad);
     }
     ad->setFollowY(isFloowY, PooledAdCanvasObject::kTakeTargetHeight);
     ad->enableMesh();
+    ++billboardsHandedOut;
+    // A billboard keeps its look of its last use: shown already counts now.
+    if (auto* pooled = dynamic_cast<PooledAdCanvasObject*>(ad); pooled && pooled->shown_) pooled->markShown(true);
     return ad;
 }
 
@@ -91,7 +96,7 @@ BaseAdCanvasObject* PooledAdCanvas::genAdFromPool(AdCanvasSize type, const std::
     if (!ad) return nullptr;
     ad->disableObj = isDisableObj;
     if (isDisableObj) ad->setStatusObj(true);
-    ad->transform().setLocalScale(platform::Vector3(1, 1, 1));
+    ad->transform().setLocalScale(platform::Vector3{1, 1, 1});
     return ad;
 }
 
@@ -104,6 +109,7 @@ void PooledAdCanvas::freeAd(BaseAdCanvasObject* ad) {
                            [ad](const platform::Handle<BaseAdCanvasObject>& h) { return h.get() == ad; });
     if (it == list.end()) return;
     list.erase(it);
+    if (auto* pooled = dynamic_cast<PooledAdCanvasObject*>(ad)) pooled->countedThisUse_ = true;
     listAdsFree[ad->adType].listAds.push_back(ad->handle<BaseAdCanvasObject>());
     ad->gameObject().SetActive(false);
 }
@@ -116,6 +122,7 @@ void PooledAdCanvas::freeAll() {
             list.pop_back();
             BaseAdCanvasObject* ad = h.get();
             if (!ad) continue;
+            if (auto* pooled = dynamic_cast<PooledAdCanvasObject*>(ad)) pooled->countedThisUse_ = true;
             listAdsFree[ad->adType].listAds.push_back(h);
             ad->gameObject().SetActive(false);
         }

@@ -41,6 +41,9 @@ public:
     std::vector<platform::Handle<BaseAdCanvasObject>> AdsPrefabs;
     platform::Vector3 lastPos;
     platform::Vector3 currPos;
+    // Hand-outs so far, and those of them that were shown while in use.
+    int billboardsHandedOut = 0;
+    int billboardsShown = 0;
 
     // Sets up every template (initAds with `placeholder` and the hub's default
     // texture), puts it first in the free list of its size and deactivates it.

@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "ads/in_world/PooledAdCanvas.h"
 #include "platform/Time.h"
 
 namespace davazi::sdk {
 
 void PooledAdCanvasObject::onUpdate() {
-    if (isDestroyed() || !targetTransform()) return;
-    stepFollowY(platform::Time::deltaTime());
-    stepLookAt();
+    if (isDestroyed()) return;
+    platform::Transform* t = targetTransform();
+    if (!t) return;
+    followY(*t, platform::Time::deltaTime());
+    lookAt(*t);
 }
 
 void PooledAdCanvasObject::enableMesh() { yWillSet = 0; }
@@ -29,10 +32,13 @@ void PooledAdCanvasObject::setStatusObj(bool isDisable) {
 }
 
 void PooledAdCanvasObject::stepFollowY(float deltaTime) {
+    if (isDestroyed()) return;
+    if (platform::Transform* t = targetTransform()) followY(*t, deltaTime);
+}
+
+void PooledAdCanvasObject::followY(const platform::Transform& t, float deltaTime) {
     if (!isFollowY) return;
-    platform::Transform* t = targetTransform();
-    if (!t || isDestroyed()) return;
-    const float y = t->position().y;
+    const float y = t.position().y;
     if (y - yTagetOrigin > kFollowBand || yTagetOrigin - y > kFollowBand) {
         yWillSet += y - preYtaget;
         preYtaget = y;
@@ -54,13 +60,16 @@ void PooledAdCanvasObject::stepFollowY(float deltaTime) {
 }
 
 void PooledAdCanvasObject::stepLookAt() {
+    if (isDestroyed()) return;
+    if (platform::Transform* t = targetTransform()) lookAt(*t);
+}
+
+void PooledAdCanvasObject::lookAt(const platform::Transform& t) {
     if (stateLoockat == kLookAtNone) return;
-    platform::Transform* t = targetTransform();
-    if (!t || isDestroyed()) return;
     platform::Transform& me = transform();
-    const platform::Vector3 tp = t->position();
+    const platform::Vector3 tp = t.position();
     const platform::Vector3 mp = me.position();
-    me.LookAt(platform::Vector3(tp.x, mp.y, tp.z));
+    me.LookAt(platform::Vector3{tp.x, mp.y, tp.z});
     if (stateLoockat == kLookAtOnce) stateLoockat = kLookAtNone;
 }
 
@@ -77,6 +86,13 @@ void PooledAdCanvasObject::switchSurface(platform::MeshRenderer* mesh, platform:
 void PooledAdCanvasObject::hideBoards() {
     for (auto& h : listObBoard)
         if (platform::GameObject* o = h.get()) o->SetActive(false);
+}
+
+void PooledAdCanvasObject::markShown(bool on) {
+    shown_ = on;
+    if (!on || countedThisUse_) return;
+    countedThisUse_ = true;
+    if (auto* pool = dynamic_cast<PooledAdCanvas*>(owner())) ++pool->billboardsShown;
 }
 
 void PooledAdCanvasObject::remapReferences(const platform::CloneMap& map) {

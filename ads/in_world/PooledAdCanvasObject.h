@@ -59,9 +59,23 @@ public:
     // Called by the pool on a copy it has just made and set up.
     virtual void onPoolCopy() {}
 
+    // Whether the billboard's last show or hide was a show.
+    bool isShown() const { return shown_; }
+
 protected:
     PooledAdCanvasObject() = default;
     PooledAdCanvasObject(const PooledAdCanvasObject&) = default;
+    // The show and hide of a billboard report here, so its adapter can count
+    // the hand-outs that were shown.
+    void markShown(bool on);
+
+private:
+    friend class PooledAdCanvas;
+    void followY(const platform::Transform& target, float deltaTime);
+    void lookAt(const platform::Transform& target);
+    bool shown_ = false;
+    // This hand-out was counted as shown (true while not handed out).
+    bool countedThisUse_ = true;
 };
 
 }  // namespace davazi::sdk

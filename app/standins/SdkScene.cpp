@@ -4,6 +4,7 @@
 
 #include "ads/adapters/AdmobAdapters.h"
 #include "ads/adapters/MaxAdapterScene.h"
+#include "ads/in_world/BillboardTemplates.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
 #include "app/standins/ScriptedNetwork.h"
 #include "commerce/HandleSub.h"
@@ -131,6 +132,12 @@ SdkScene buildSdkScene(const SdkSceneOptions& o) {
     if (o.withBridges) {
         GameObject::Create("GameAdsHelperBridge")->AddComponent<GameAdsHelperBridge>();
         GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
+    }
+    if (o.withBillboards) {
+        const auto built = davazi::sdk::buildBillboardHub(davazi::sdk::loadBillboardTemplates());
+        scene.billboards = built.hub;
+        scene.gadsme = built.gadsme;
+        scene.testBillboards = built.test;
     }
     if (o.withPurchases) {
         scene.inapp = GameObject::Create("InappHelper")->AddComponent<InappHelper>();

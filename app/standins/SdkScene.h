@@ -19,7 +19,10 @@ namespace platform {
 class GameObject;
 }
 namespace davazi::sdk {
+class AdCanvasHelper;
+class AdTestHelper;
 class DownLoadUtil;
+class GadsmeHelper;
 class GameHelper;
 class HandleSub;
 class ImageLoader;
@@ -65,6 +68,9 @@ struct SdkSceneOptions {
     bool realAdapters = false;
     // GameAdsHelperBridge and ApiManager.
     bool withBridges = true;
+    // The billboard hub ("AdCanvasHelper") with the Gadsme and test adapters
+    // and the shipped billboard templates, after the bridges.
+    bool withBillboards = false;
     // InappHelper and HandleSub (objects of those names), the helper's
     // _handleSub pointing at the tracker, after the bridges.
     bool withPurchases = false;
@@ -83,6 +89,9 @@ struct SdkScene {
     davazi::sdk::GameHelper* gameHelper = nullptr;
     davazi::sdk::AdsHelper* hub = nullptr;
     std::map<int, ScriptedNetwork*> networks;  // by network id
+    davazi::sdk::AdCanvasHelper* billboards = nullptr;
+    davazi::sdk::GadsmeHelper* gadsme = nullptr;
+    davazi::sdk::AdTestHelper* testBillboards = nullptr;
 };
 
 SdkScene buildSdkScene(const SdkSceneOptions& options = {});

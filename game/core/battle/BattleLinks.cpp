@@ -1,6 +1,10 @@
 #include "game/core/battle/BattleLinks.h"
 
+#include "ads/in_world/AdCanvasHelper.h"
+#include "ads/in_world/AdCanvasSize.h"
+#include "ads/in_world/BaseAdCanvasObject.h"
 #include "game/core/battle/BattleController.h"
+#include "game/core/camera/CameraController.h"
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
@@ -86,7 +90,15 @@ void storeRosterFromGrid(BattleController& battle) {
     dm->SaveGridPieces(onGrid);
 }
 
-void placeAdBoard(const platform::Vector3& position) {}
+void placeAdBoard(const platform::Vector3& position) {
+    using davazi::sdk::AdCanvasHelper;
+    CameraController* camera = CameraController::Instance();
+    auto* board = AdCanvasHelper::GenAd(davazi::sdk::AdCanvasSize::Size6x5, "battle", position, false, platform::Vector3{},
+                                        camera ? &camera->transform() : nullptr, 2, false, -1);
+    if (!board) return;
+    platform::Transform& t = board->transform();
+    t.setLocalScale(t.localScale() * 1.8f);
+}
 
 void activateSupplyCoin(BattleController& battle) {}
 void hideSupplyCoin(BattleController& battle) {}

@@ -1,5 +1,6 @@
 #include "game/core/level/LevelController.h"
 
+#include "ads/in_world/AdCanvasHelper.h"
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/battle/BattleController.h"
@@ -15,9 +16,10 @@ using davazi::sdk::PlayerPrefsUtil;
 
 BattleController* LevelController::currentBattleController() const { return currentBattleController_.get(); }
 
-void LevelController::Start() {}
+void LevelController::Start() { davazi::sdk::AdCanvasHelper::InitClick(true, 100, ""); }
 
 void LevelController::LoadMap() {
+    davazi::sdk::AdCanvasHelper::FreeAll();
     if (testStatus == 2) {
         GameManager::GameMode = GAMEMODE::BACKWARD;
     } else if (testStatus == 1) {

@@ -28,7 +28,7 @@ struct Lane {
     Quaternion rot;
     bool nextEmpty;
     GameObject* lay(EnvironmentPooling& pool, float x, float z) {
-        GameObject* tile = pool.DisplayElement(Vector3(x, kTileY, z), rot, nextEmpty, false);
+        GameObject* tile = pool.DisplayElement(Vector3{x, kTileY, z}, rot, nextEmpty, false);
         nextEmpty = !nextEmpty;
         return tile;
     }
@@ -76,8 +76,8 @@ void EnvironmentController::DisplayElements(float xSpawn, float zSpawn) {
     const float r = std::fmod(zSpawn, kRowLength);
     float z = 0;
     if (r != 0) {
-        pool->DisplayElement(Vector3(0, kTileY, 12.5f), unturned, false, true);
-        pool->DisplayElement(Vector3(0, kTileY, 12.5f), turned, false, true);
+        pool->DisplayElement(Vector3{0, kTileY, 12.5f}, unturned, false, true);
+        pool->DisplayElement(Vector3{0, kTileY, 12.5f}, turned, false, true);
         z = 25;
     }
     const float n = r == 0 ? zSpawn / kRowLength - 1 : zSpawn / kRowLength - 2;
@@ -98,7 +98,7 @@ void EnvironmentController::DisplayElements(float xSpawn, float zSpawn) {
     const float sideX = xSpawn > 0 ? 25.0f : -25.0f;
     for (int i = 0; i < 3; ++i) {
         side.lay(*pool, 0, z + 25);
-        pool->DisplayElement(Vector3(sideX, kTileY, z + 25), side.rot, true, false);
+        pool->DisplayElement(Vector3{sideX, kTileY, z + 25}, side.rot, true, false);
         z += kRowLength;
     }
 

@@ -77,7 +77,7 @@ GameObject* EnvironmentPooling::SpawnNewElement(int elementIndex, const platform
     GameObject* tile = GameObject::Instantiate(environmentPrefabs[elementIndex].get(), &gameObject());
     if (!tile) return nullptr;
     tile->SetActive(false);
-    tile->transform().setPosition(spawnPos + platform::Vector3(0, -0.1f, 0));
+    tile->transform().setPosition(spawnPos + platform::Vector3{0, -0.1f, 0});
     tile->transform().setRotation(platform::Quaternion::identity());
     return tile;
 }

@@ -20,8 +20,8 @@ const std::vector<std::vector<Handle<Node>>>& Grid::CreateGrid() {
             GameObject* cell = GameObject::Instantiate(templ, holder.get());
             Node* node = cell ? cell->GetComponent<Node>() : nullptr;
             if (!node) continue;
-            const platform::Vector3 local(-float(gridSizeX) * size / 2 + float(y) * size, 0,
-                                          -float(gridSizeY) * size / 2 + float(x) * size);
+            const platform::Vector3 local{-float(gridSizeX) * size / 2 + float(y) * size, 0,
+                                          -float(gridSizeY) * size / 2 + float(x) * size};
             node->Initialize(local, true, x, y, size);
             grid[std::size_t(x)][std::size_t(y)] = node->handle<Node>();
         }

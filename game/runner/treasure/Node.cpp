@@ -5,7 +5,7 @@
 void Node::parent(Node* n) { parent_ = n ? n->handle<Node>() : platform::Handle<Node>(); }
 
 void Node::Initialize(const platform::Vector3& p, bool w, int x, int y, float size) {
-    transform().setLocalScale(platform::Vector3(size, 1, size));
+    transform().setLocalScale(platform::Vector3{size, 1, size});
     pos = p;
     transform().setLocalPosition(p);
     walkable = w;

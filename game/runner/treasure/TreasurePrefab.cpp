@@ -42,7 +42,7 @@ template <typename Kind>
 ObjOnMap* addKindWithText(GameObject* o) {
     auto* kind = o->AddComponent<Kind>();
     GameObject* label = GameObject::Create("Text", o);
-    label->transform().setLocalPosition(platform::Vector3(0, 1, 0));
+    label->transform().setLocalPosition(platform::Vector3{0, 1, 0});
     kind->txt = label->AddComponent<platform::TextMesh>()->template handle<platform::TextMesh>();
     return kind;
 }
@@ -76,7 +76,7 @@ FindTreasureAdventure* BuildTreasureHunt(const TreasureData& data, GameObject* p
 
     GameObject* block = GameObject::Create("Block", templates);
     block->AddComponent<Node>();
-    block->AddComponent<platform::BoxCollider>()->size = platform::Vector3(1, 0.2f, 1);
+    block->AddComponent<platform::BoxCollider>()->size = platform::Vector3{1, 0.2f, 1};
 
     auto* grid = levelObject->AddComponent<Grid>();
     grid->gridSizeX = data.gridSizeX;
@@ -94,7 +94,7 @@ FindTreasureAdventure* BuildTreasureHunt(const TreasureData& data, GameObject* p
     hero->speed = data.playerSpeed;
     hero->animator = heroObject->AddComponent<platform::Animator>(heroController())->handle<platform::Animator>();
 
-    cameraObject->transform().setPosition(platform::Vector3(0, 12, 0));
+    cameraObject->transform().setPosition(platform::Vector3{0, 12, 0});
     cameraObject->transform().setRotation(platform::Quaternion::Euler(90, 0, 0));
     auto* camera = cameraObject->AddComponent<platform::Camera>();
 

@@ -156,14 +156,25 @@ TEST_F(AdAudioTest, GapCountsFromTheLastShowOrCloseOnTheUtcClock) {
     PlayerPrefs::SetInt("count_full_4_point", 5);
     PlayerPrefs::SetInt("cf_adaudio_deltatime", 30);
     build();
+    // Frames move the clock: refused inside the gap, shown once it has passed.
+    helper->onShowAd(odeeo);
+    host::Engine::runFor(29.5);
+    AdAudioHelper::show(nullptr, nullptr);
+    EXPECT_TRUE(networksShown().empty());
+    EXPECT_TRUE(host::LogCapture::contains("mysdk: adau AdAudioHelper show cf time=False"));
+    host::Engine::runFor(1);
+    AdAudioHelper::show(nullptr, nullptr);
+    EXPECT_EQ(networksShown(), (std::vector<std::string>{"Odeeo"}));
+
+    // A close restarts the gap; it ends at exactly 30000 ms.
+    host::LogCapture::clear();
     helper->onCloseAd(nullptr);
     host::Clock::advanceWallClock(29'999);
     AdAudioHelper::show(nullptr, nullptr);
     EXPECT_TRUE(networksShown().empty());
-    EXPECT_TRUE(host::LogCapture::contains("mysdk: adau AdAudioHelper show cf time=False"));
     host::Clock::advanceWallClock(1);
     AdAudioHelper::show(nullptr, nullptr);
-    EXPECT_EQ(networksShown(), (std::vector<std::string>{"Odeeo"}));
+    EXPECT_EQ(networksShown(), (std::vector<std::string>{"Audiomob"}));
 }
 
 TEST_F(AdAudioTest, StartReadsTheStoredCapAndRotation) {
@@ -233,8 +244,9 @@ TEST_F(AdAudioTest, AdaptersHideTheirObjectsAndALaterSchedulerRemovesItself) {
 
     GameObject* second = GameObject::Create("AdAudioHelper2");
     second->AddComponent<AdAudioHelper>();
+    const platform::Handle<GameObject> secondHandle = second->handle();
     host::Engine::step();
-    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_FALSE(secondHandle);
     EXPECT_EQ(AdAudioHelper::Instance, helper);
 }
 

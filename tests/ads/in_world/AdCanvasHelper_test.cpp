@@ -75,7 +75,7 @@ protected:
     }
     StubAdapter* gen(AdCanvasSize size = AdCanvasSize::Size6x5) {
         BaseAdCanvasObject* ad =
-            AdCanvasHelper::GenAd(size, "battle", Vector3(0, -3, 0), false, Vector3(), nullptr, 2, false, -1);
+            AdCanvasHelper::GenAd(size, "battle", Vector3{0, -3, 0}, false, Vector3(), nullptr, 2, false, -1);
         for (auto* a : adapters)
             if (ad && a->board == ad) return a;
         return nullptr;

@@ -39,11 +39,11 @@ protected:
         scene = davazi::sdk::buildBillboardHub(davazi::sdk::loadBillboardTemplates(), o);
         test = scene.test;
         camera = GameObject::Create("CameraRig");
-        camera->transform().setPosition(Vector3(0, 10, -20));
+        camera->transform().setPosition(Vector3{0, 10, -20});
         platform::PlayerPrefs::SetString("cf_list_adcanvas", "4");
         host::Engine::step();
     }
-    AdTestObject* take(AdCanvasSize size = AdCanvasSize::Size6x5, Vector3 at = Vector3(0, 0, 10), int lookAt = 2,
+    AdTestObject* take(AdCanvasSize size = AdCanvasSize::Size6x5, Vector3 at = Vector3{0, 0, 10}, int lookAt = 2,
                        bool follow = false) {
         return dynamic_cast<AdTestObject*>(
             test->genAd(size, "battle", at, false, Vector3(), &camera->transform(), lookAt, follow));
@@ -68,11 +68,11 @@ TEST_F(BillboardPoolTest, TemplatesWaitInactiveAsTheFirstFreeBillboards) {
 }
 
 TEST_F(BillboardPoolTest, TakeHandsOutTheTemplateThenCopiesUnderItsParent) {
-    AdTestObject* first = take(AdCanvasSize::Size6x5, Vector3(1, 2, 3));
+    AdTestObject* first = take(AdCanvasSize::Size6x5, Vector3{1, 2, 3});
     ASSERT_EQ(first, test->AdsPrefabs[0].get());
     EXPECT_TRUE(first->gameObject().activeSelf());
     EXPECT_EQ(first->placement, "battle");
-    EXPECT_EQ(first->transform().position(), Vector3(1, 2, 3));
+    EXPECT_EQ(first->transform().position(), (Vector3{1, 2, 3}));
     AdTestObject* second = take();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
@@ -84,10 +84,10 @@ TEST_F(BillboardPoolTest, TakeHandsOutTheTemplateThenCopiesUnderItsParent) {
     EXPECT_EQ(second->listObBoard[0]->parent(), &second->gameObject());
 
     // The game's scale never accumulates over reuses.
-    second->transform().setLocalScale(Vector3(1.8f, 1.8f, 1.8f));
+    second->transform().setLocalScale(Vector3{1.8f, 1.8f, 1.8f});
     test->freeAll();
     AdTestObject* again = take();
-    EXPECT_EQ(again->transform().localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(again->transform().localScale(), (Vector3{1, 1, 1}));
 }
 
 TEST_F(BillboardPoolTest, ReturnOrderAndTheInUseCap) {
@@ -121,18 +121,18 @@ TEST_F(BillboardPoolTest, ReturnOrderAndTheInUseCap) {
 }
 
 TEST_F(BillboardPoolTest, HeightFollowNumbers) {
-    AdTestObject* ad = take(AdCanvasSize::Size6x5, Vector3(0, 0, 10), 0, true);
+    AdTestObject* ad = take(AdCanvasSize::Size6x5, Vector3{0, 0, 10}, 0, true);
     const float y0 = ad->transform().position().y;
     EXPECT_EQ(ad->yTagetOrigin, 10) << "the sentinel takes the target's height";
 
     // Inside the band: nothing moves and preYtaget stays.
-    camera->transform().setPosition(Vector3(0, 10.8f, -20));
+    camera->transform().setPosition(Vector3{0, 10.8f, -20});
     ad->stepFollowY(0.1f);
     EXPECT_EQ(ad->transform().position().y, y0);
     EXPECT_EQ(ad->preYtaget, 10);
 
     // Up to 3 above: the whole 3 at 7.5 units per second, the last part whole.
-    camera->transform().setPosition(Vector3(0, 13, -20));
+    camera->transform().setPosition(Vector3{0, 13, -20});
     std::vector<float> ys;
     for (int i = 0; i < 5; ++i) {
         ad->stepFollowY(0.1f);
@@ -151,19 +151,19 @@ TEST_F(BillboardPoolTest, HeightFollowNumbers) {
 
     // Downward the same way (the pending 0.1 joins the 1 down), and a pending
     // offset is cleared at hand-out.
-    camera->transform().setPosition(Vector3(0, 12, -20));
+    camera->transform().setPosition(Vector3{0, 12, -20});
     ad->stepFollowY(0.1f);
     EXPECT_NEAR(ad->transform().position().y - y0, 3.0f - 0.75f, 1e-4);
     EXPECT_NEAR(ad->yWillSet, -0.15f, 1e-4);
     test->freeAll();
-    AdTestObject* again = take(AdCanvasSize::Size6x5, Vector3(0, 0, 10), 0, false);
+    AdTestObject* again = take(AdCanvasSize::Size6x5, Vector3{0, 0, 10}, 0, false);
     EXPECT_EQ(again->yWillSet, 0);
     EXPECT_FALSE(again->isFollowY);
 }
 
 TEST_F(BillboardPoolTest, LookAtOnceAndEveryFrame) {
-    AdTestObject* once = take(AdCanvasSize::Size6x5, Vector3(0, 0, 10), 2);
-    AdTestObject* every = take(AdCanvasSize::Size32x5, Vector3(0, 0, 10), 1);
+    AdTestObject* once = take(AdCanvasSize::Size6x5, Vector3{0, 0, 10}, 2);
+    AdTestObject* every = take(AdCanvasSize::Size32x5, Vector3{0, 0, 10}, 1);
     host::Engine::step();
     auto facesTarget = [&](AdTestObject* ad) {
         Vector3 f = ad->transform().forward();
@@ -175,7 +175,7 @@ TEST_F(BillboardPoolTest, LookAtOnceAndEveryFrame) {
     EXPECT_TRUE(facesTarget(once));
     EXPECT_TRUE(facesTarget(every));
     EXPECT_EQ(once->stateLoockat, 0);
-    camera->transform().setPosition(Vector3(30, 10, 10));
+    camera->transform().setPosition(Vector3{30, 10, 10});
     host::Engine::step();
     EXPECT_FALSE(facesTarget(once)) << "mode 2 turns once";
     EXPECT_TRUE(facesTarget(every));
@@ -210,9 +210,24 @@ TEST_F(BillboardPoolTest, TestBillboardsShowTheDefaultTextureWhateverTheSwitch) 
     EXPECT_FALSE(hb->listObBoard[0]->activeSelf());
 }
 
+TEST_F(BillboardPoolTest, ASurfaceWithoutAMainTextureStaysWithout) {
+    host::Engine::reset(settings());
+    BillboardHubOptions o;
+    o.withGadsme = false;
+    o.sizes = {AdCanvasSize::Size_3f_6x5};
+    scene = davazi::sdk::buildBillboardHub(davazi::sdk::loadBillboardTemplates(), o);
+    auto* tpl = dynamic_cast<AdTestObject*>(scene.test->AdsPrefabs[0].get());
+    ASSERT_EQ(tpl->listAdInfo.size(), 3u);
+    tpl->listAdInfo[1].mesh->sharedMaterial()->mainTexture = nullptr;
+    host::Engine::step();
+    EXPECT_EQ(tpl->listAdInfo[0].mesh->sharedMaterial()->mainTexture, scene.hub->textureDefault);
+    EXPECT_EQ(tpl->listAdInfo[1].mesh->sharedMaterial()->mainTexture, nullptr);
+    EXPECT_EQ(tpl->listAdInfo[2].mesh->sharedMaterial()->mainTexture, scene.hub->textureDefault);
+}
+
 TEST_F(BillboardPoolTest, HubGivesTheTestAdapterEveryTurn) {
     EXPECT_EQ(scene.hub->ListTypeAdUse, std::vector<int>{4});
-    BaseAdCanvasObject* ad = AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3(0, -3, 0), false,
+    BaseAdCanvasObject* ad = AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3{0, -3, 0}, false,
                                                    Vector3(), &camera->transform(), 2, false, -1);
     ASSERT_NE(ad, nullptr);
     EXPECT_EQ(ad->owner(), test);

@@ -66,7 +66,7 @@ protected:
     // A billboard straight ahead of the camera, facing it, taps on.
     GadsmeObject* place() {
         auto* ad = dynamic_cast<GadsmeObject*>(AdCanvasHelper::GenAd(
-            AdCanvasSize::Size6x5, "battle", Vector3(0, 0, 10), false, Vector3(), &cam->transform(), 2, false, -1));
+            AdCanvasSize::Size6x5, "battle", Vector3{0, 0, 10}, false, Vector3(), &cam->transform(), 2, false, -1));
         AdCanvasHelper::InitClick(true, 100, "");
         host::Engine::step();
         return ad;
@@ -157,6 +157,25 @@ TEST_F(GadsmeTest, ContentEventsShowTheBillboard) {
     AdCanvasHelper::FreeAll();  // free: [b, a]
     GadsmeSim::sendContentLoaded(*a->listAdInfo[0].placement.get());
     EXPECT_EQ(place(), a);
+}
+
+TEST_F(GadsmeTest, CountsTheHandOutsThatShowed) {
+    host::sim::GadsmeScript slow;
+    slow.loadDelaySeconds = 5;
+    GadsmeSim::setDefaultScript(slow);
+    build();
+    GadsmeObject* ad = place();
+    EXPECT_EQ(gadsme->billboardsHandedOut, 1);
+    EXPECT_EQ(gadsme->billboardsShown, 0);
+    host::Engine::runFor(5.1);
+    EXPECT_EQ(gadsme->billboardsShown, 1);
+    GadsmeSim::sendContentLoaded(*ad->listAdInfo[0].placement.get());
+    EXPECT_EQ(gadsme->billboardsShown, 1) << "once per hand-out";
+    // Taken again while still shown: counted at the hand-out.
+    AdCanvasHelper::FreeAll();
+    EXPECT_EQ(place(), ad);
+    EXPECT_EQ(gadsme->billboardsHandedOut, 2);
+    EXPECT_EQ(gadsme->billboardsShown, 2);
 }
 
 TEST_F(GadsmeTest, AlwaysShowShowsAtSetUp) {

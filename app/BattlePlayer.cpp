@@ -1,0 +1,115 @@
+#include "app/BattlePlayer.h"
+
+#include <fmt/format.h>
+
+#include "foundation/GameRes.h"
+#include "game/core/battle/BattleController.h"
+#include "game/core/fighter/AICharacter.h"
+#include "game/core/flow/GameManager.h"
+#include "game/core/level/LevelController.h"
+#include "game/core/save/DataManager.h"
+#include "host/Input.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace app {
+
+using Tovu::AICharacter;
+using Tovu::BattleController;
+using Tovu::BattleState;
+using Tovu::GameManager;
+
+namespace {
+
+platform::Vector2 screenOf(const platform::Vector3& world) {
+    platform::Camera* cam = platform::Camera::main();
+    const platform::Vector3 p = cam ? cam->WorldToScreenPoint(world) : platform::Vector3{};
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+void BattlePlayer::Update() {
+    auto* levels = Tovu::LevelController::Instance();
+    BattleController* battle = levels ? levels->currentBattleController() : nullptr;
+    if (!battle) return;
+    const double now = platform::Time::unscaledTime();
+    if (battle != battle_.get()) {
+        battle_ = battle->handle<BattleController>();
+        step_ = Step::Idle;
+    }
+    switch (step_) {
+    case Step::Idle:
+        if (GameManager::BattleState == BattleState::PREPARE && battle->BattlePanel()) prepare(*battle);
+        break;
+    case Step::Dragging:
+        if (now < until_ || !host::InputScript::done()) break;
+        if (int(battle->allyCrowd.size()) < piecesBefore_) ++merges_;
+        if (GameManager* gm = GameManager::Instance()) gm->StartBattle();  // the start button
+        if (GameManager::BattleState == BattleState::FIGHT || GameManager::BattleState == BattleState::FINISH) {
+            ++started_;
+            step_ = Step::Started;
+        }
+        break;
+    case Step::Started:
+        if (GameManager::BattleState != BattleState::FINISH) break;
+        if (battle->enemyCrowd.empty())
+            ++won_;
+        else
+            ++lost_;
+        until_ = now + continueAfter;
+        step_ = Step::Finished;
+        break;
+    case Step::Finished:
+        if (now < until_) break;
+        step_ = Step::Idle;
+        if (GameManager* gm = GameManager::Instance()) {
+            // The result screen's Continue: the next level after a win, a
+            // replay after a loss.
+            if (battle->enemyCrowd.empty())
+                gm->NextLevel();
+            else
+                gm->CreateLevel();
+        }
+        break;
+    }
+}
+
+void BattlePlayer::prepare(BattleController& battle) {
+    // Buy with gold, as the buy button does.
+    if (auto* dm = Tovu::DataManager::Instance()) {
+        for (int i = 0; i < buysPerBattle && battle.GetEmptySlot(); ++i) {
+            const int price = dm->GetPriceChess(Tovu::ChessType::MELEE);
+            if (davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0) < price) break;
+            dm->AddCoin(-price, 0, "buy_chess");
+            dm->UpgradePriceChess(Tovu::ChessType::MELEE, 1);
+            battle.BuyAlly(Tovu::ChessType::MELEE);
+            ++bought_;
+        }
+    }
+    piecesBefore_ = int(battle.allyCrowd.size());
+    dragEqualPieces(battle);
+    until_ = platform::Time::unscaledTime() + 1.0;
+    step_ = Step::Dragging;
+}
+
+bool BattlePlayer::dragEqualPieces(BattleController& battle) {
+    const auto& tiles = battle.gridAlly();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        AICharacter* p = tiles[i] ? tiles[i]->character.get() : nullptr;
+        if (!p) continue;
+        for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+            AICharacter* q = tiles[j] ? tiles[j]->character.get() : nullptr;
+            if (!q || q->level != p->level || q->chessType != p->chessType) continue;
+            const double t = platform::Time::unscaledTime() + 0.1;
+            host::InputScript::down(screenOf(tiles[i]->transform().position()), t);
+            host::InputScript::move(screenOf(tiles[j]->transform().position()), t + 0.1, 0.3);
+            host::InputScript::up(t + 0.6);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// The app's scripted player of the battles. At each preparation it buys melee
+// pieces with the gold it has (as the buy button does: pay the price, raise
+// it, place the piece), drags one of two equal pieces onto the other through
+// the input script, and presses start. When a battle has finished it moves
+// on a few seconds later: the next level after a win, the same level again
+// after a loss. It counts what it played for the summary.
+#include <string>
+
+#include "platform/Scene.h"
+
+namespace Tovu {
+class BattleController;
+}
+
+namespace app {
+
+class BattlePlayer : public platform::Component {
+public:
+    // Pieces bought per preparation at most (while gold and free tiles last).
+    int buysPerBattle = 2;
+    // Seconds between the result and the next level.
+    float continueAfter = 3;
+
+    int battlesStarted() const { return started_; }
+    int battlesWon() const { return won_; }
+    int battlesLost() const { return lost_; }
+    int piecesBought() const { return bought_; }
+    int merges() const { return merges_; }
+
+    void Update() override;
+
+private:
+    enum class Step { Idle, Dragging, Started, Finished };
+    void prepare(Tovu::BattleController& battle);
+    bool dragEqualPieces(Tovu::BattleController& battle);
+
+    platform::Handle<Tovu::BattleController> battle_;
+    Step step_ = Step::Idle;
+    double until_ = 0;  // unscaled time the current step waits for
+    int piecesBefore_ = 0;
+    int started_ = 0, won_ = 0, lost_ = 0, bought_ = 0, merges_ = 0;
+};
+
+}  // namespace app

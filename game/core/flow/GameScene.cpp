@@ -1,0 +1,78 @@
+#include "game/core/flow/GameScene.h"
+
+#include "game/core/battle/BattleController.h"
+#include "game/core/battle/BattleTemplate.h"
+#include "game/core/camera/CameraController.h"
+#include "game/core/camera/CameraRigPrefab.h"
+#include "game/core/data/GameData.h"
+#include "game/core/fighter/FighterPrefabs.h"
+#include "game/core/flow/GameManager.h"
+#include "game/core/level/LevelController.h"
+#include "game/core/save/DataManager.h"
+#include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/CoinDisplay.h"
+#include "game/core/screens/EndGame.h"
+#include "game/core/screens/UIManager.h"
+#include "game/runner/environment/EnvironmentController.h"
+#include "game/runner/environment/EnvironmentPrefab.h"
+#include "platform/ui/Canvas.h"
+
+namespace Tovu {
+
+using platform::GameObject;
+
+namespace {
+
+// The authored panel's component: the panels built later are plain panels that carry their name.
+ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry) {
+    ScreenUI* panel = nullptr;
+    if (entry.panel == "BattlePanel")
+        panel = obj.AddComponent<BattlePanel>();
+    else if (entry.panel == "EndGame")
+        panel = obj.AddComponent<EndGame>();
+    else
+        panel = obj.AddComponent<ScreenUI>();
+    panel->screenName(entry.screenName);
+    return panel;
+}
+
+}  // namespace
+
+GameScene BuildGameScene(const GameData& data) {
+    GameScene scene;
+    if (!platform::Scene::FindObjectOfType<FighterPrefabs>()) BuildFighterPrefabs(data);
+    if (!platform::Scene::FindObjectOfType<CameraController>()) BuildCameraRig();
+    if (!platform::Scene::FindObjectOfType<EnvironmentController>()) BuildEnvironment(data.themes);
+
+    GameObject* gm = GameObject::Create("GameManager");
+    scene.gameManager = gm->AddComponent<GameManager>();
+
+    GameObject* dmObj = GameObject::Create("DataManager");
+    scene.dataManager = dmObj->AddComponent<DataManager>();
+    scene.dataManager->chessContainer = data.catalogues.chessContainer;
+    scene.dataManager->gridTileCount = data.arena.tileCount();
+
+    GameObject* uiObj = GameObject::Create("UIManager");
+    scene.uiManager = uiObj->AddComponent<UIManager>();
+    scene.uiManager->canvasScaler = uiObj->AddComponent<platform::ui::CanvasScaler>()->handle<platform::ui::CanvasScaler>();
+    for (const ScreenEntry& entry : data.screens.screens) {
+        GameObject* panelObj = GameObject::Create(entry.panel, uiObj);
+        panelObj->SetActive(false);
+        scene.uiManager->screens.push_back(addPanel(*panelObj, entry)->handle<ScreenUI>());
+    }
+    scene.uiManager->coinDisplay =
+        GameObject::Create("CoinDisplay", uiObj)->AddComponent<CoinDisplay>()->handle<CoinDisplay>();
+
+    GameObject* lcObj = GameObject::Create("LevelController");
+    scene.levelController = lcObj->AddComponent<LevelController>();
+    GameObject* templ = BuildBattleTemplate(data);
+    if (auto* battle = templ->GetComponent<BattleController>())
+        scene.levelController->battleController = battle->handle<BattleController>();
+
+    scene.gameManager->dataManager = scene.dataManager->handle<DataManager>();
+    scene.gameManager->uiManager = scene.uiManager->handle<UIManager>();
+    scene.gameManager->levelController = scene.levelController->handle<LevelController>();
+    return scene;
+}
+
+}  // namespace Tovu

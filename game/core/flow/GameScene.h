@@ -1,0 +1,36 @@
+#pragma once
+// The game's part of the scene, in start-up order after the SDK's:
+//
+//   "FighterPrefabs"   the fighter library (and the "FX" pool)
+//   "CameraRig"        CameraController (when the scene has none)
+//   "Environment"      EnvironmentController (when the scene has none)
+//   "GameManager"      GameManager
+//   "DataManager"      DataManager (the merges' catalogue, the grid's tile count)
+//   "UIManager"        UIManager, CanvasScaler
+//     "<panel>"        one per authored screen, in order (BattlePanel, EndGame
+//                      or a plain ScreenUI for the panels built later), hidden
+//     "CoinDisplay"    CoinDisplay
+//   "LevelController"  LevelController: each level's battle becomes its child
+//   "Battle"           inactive: the battle template the levels copy
+//
+// The data set must outlive the scene: the battle reads its catalogues in place.
+#include "platform/Scene.h"
+
+namespace Tovu {
+
+struct GameData;
+class GameManager;
+class DataManager;
+class UIManager;
+class LevelController;
+
+struct GameScene {
+    GameManager* gameManager = nullptr;
+    DataManager* dataManager = nullptr;
+    UIManager* uiManager = nullptr;
+    LevelController* levelController = nullptr;
+};
+
+GameScene BuildGameScene(const GameData& data);
+
+}  // namespace Tovu

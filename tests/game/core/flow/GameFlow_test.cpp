@@ -1,0 +1,291 @@
+// The game from launch: the SDK's load-finished event, the first level, the
+// next levels, and the rosters each level gets, on the shipped data.
+#include "game/core/flow/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "foundation/GameRes.h"
+#include "foundation/PlayerPrefsUtil.h"
+#include "game/core/battle/BattleController.h"
+#include "game/core/data/GameData.h"
+#include "game/core/fighter/AICharacter.h"
+#include "game/core/flow/GameScene.h"
+#include "game/core/level/EnemyGenerator.h"
+#include "game/core/level/LevelController.h"
+#include "game/core/save/DataManager.h"
+#include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/UIManager.h"
+#include "game/runner/backward/EnemyChaser.h"
+#include "game/runner/backward/EnemyFactory.h"
+#include "host/Host.h"
+#include "host/LogCapture.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Scene.h"
+#include "platform/world/Pool.h"
+#include "sdk_hub/SDKManager.h"
+#include "support/AdsHubScene.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using davazi::sdk::GameRes;
+using davazi::sdk::Level_type;
+using davazi::sdk::PlayerPrefsUtil;
+using davazi::sdk::RES_type;
+using platform::GameObject;
+using platform::PlayerPrefs;
+using Tovu::AICharacter;
+using Tovu::BattleController;
+using Tovu::BattleState;
+using Tovu::ChessType;
+using Tovu::GameManager;
+using Tovu::GameState;
+
+const Tovu::GameData& shipped() {
+    static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
+    if (!loaded) ADD_FAILURE() << loaded.error;
+    return *loaded.data;
+}
+
+// (kind, level, tile) of every piece of a side.
+using Piece = std::tuple<int, int, int>;
+
+class GameFlowTest : public EngineTest {
+protected:
+    // The SDK's scene without its splash bar (its start raises the
+    // load-finished event, before the game's own start step), then the game.
+    void launch() {
+        sdkScene.build({});
+        sdkScene.sdk->flagShowSplashLoading = 0;
+        game = Tovu::BuildGameScene(shipped());
+        sdkScene.start();
+    }
+    // Another level, as the end of a battle leads to it (the battle state
+    // stays FINISH until the new preparation moves it on).
+    template <typename F>
+    void next(F&& createLevel) {
+        GameManager::BattleState = BattleState::FINISH;
+        createLevel();
+    }
+    // Runs until the preparation allows dragging.
+    void untilPrepared() {
+        ASSERT_TRUE(host::Engine::runUntil(
+            [] { return GameManager::GameState == GameState::ENDGAME && GameManager::BattleState == BattleState::PREPARE; },
+            3));
+    }
+    BattleController* battle() const { return game.levelController->currentBattleController(); }
+    std::vector<Piece> allies() const {
+        std::vector<Piece> out;
+        for (const auto& h : battle()->allyCrowd)
+            if (AICharacter* a = h.get()) out.emplace_back(int(a->chessType), a->level, a->index);
+        return out;
+    }
+    // Enemies carry no tile number: their tile is found by position.
+    std::vector<Piece> enemies() const {
+        std::vector<Piece> out;
+        const auto& tiles = battle()->gridEnemy();
+        for (AICharacter* e : battle()->enemyCrowd) {
+            int tile = -1;
+            for (std::size_t i = 0; i < tiles.size(); ++i)
+                if (tiles[i] && platform::Vector3::Distance(tiles[i]->transform().position(), e->transform().position()) < 0.01f)
+                    tile = int(i);
+            out.emplace_back(int(e->chessType), e->level, tile);
+        }
+        return out;
+    }
+    static std::vector<Piece> authored(int level) {
+        std::vector<Piece> out;
+        for (const auto& s : shipped().levelData.levels.at(std::size_t(level - 1)).slots)
+            out.emplace_back(int(s.chessType), s.level, s.index);
+        return out;
+    }
+    std::vector<Piece> storedAllies() const {
+        auto m = Tovu::ChessManager::fromJson(PlayerPrefsUtil::chessInfo(), "chess_info");
+        std::vector<Piece> out;
+        if (m)
+            for (const auto& s : m->chessPieces) out.emplace_back(int(s.type), s.level, s.index);
+        return out;
+    }
+
+    testsupport::AdsHubScene sdkScene;
+    Tovu::GameScene game;
+};
+
+TEST_F(GameFlowTest, AFreshInstallOpensTheFirstBattleAtTheLoadFinishedEvent) {
+    launch();
+    untilPrepared();
+    EXPECT_TRUE(game.gameManager->started());
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_EQ(&battle()->gameObject().parent()->transform(), &game.levelController->transform());
+    EXPECT_TRUE(game.uiManager->GetScreen<Tovu::BattlePanel>(Tovu::ScreenName::BATTLE)->gameObject().activeSelf());
+    // The starting roster stands on tile 2; level 1's enemies are the table's first entry.
+    EXPECT_EQ(allies(), (std::vector<Piece>{{0, 1, 2}}));
+    EXPECT_EQ(enemies(), authored(1));
+    EXPECT_EQ(PlayerPrefs::GetInt("first_stuff", 1), 0);
+    EXPECT_EQ(PlayerPrefsUtil::countTheme(), 1);
+    EXPECT_EQ(PlayerPrefsUtil::countShowSupply(), 1);  // level 1: only the battle's own count
+    EXPECT_EQ(GameManager::GameMode, Tovu::GAMEMODE::NORMAL);
+}
+
+TEST_F(GameFlowTest, ALaunchAtAThirdLevelOffersTheSupplyCoinAndABackwardModeIsRead) {
+    GameRes::SetLevel(Level_type::Normal, 3);
+    PlayerPrefsUtil::currentModeGame(1);
+    launch();
+    untilPrepared();
+    EXPECT_EQ(PlayerPrefsUtil::countShowSupply(), 5);  // 4 at start, + 1 by the battle
+    EXPECT_EQ(GameManager::GameMode, Tovu::GAMEMODE::BACKWARD);
+    EXPECT_EQ(enemies(), authored(3));
+}
+
+TEST_F(GameFlowTest, EachLevelReplacesTheBattleAndAdvancesTheTheme) {
+    PlayerPrefsUtil::countTheme(7);
+    launch();
+    untilPrepared();
+    EXPECT_EQ(PlayerPrefsUtil::countTheme(), 0);  // a stored 7 gives 0
+    const std::vector<int> themes = {1, 2, 0};
+    for (int expected : themes) {
+        const platform::Handle<BattleController> before = battle()->handle<BattleController>();
+        next([&] { game.gameManager->NextLevel(); });
+        EXPECT_FALSE(before) << "the old battle tests as gone at once";
+        ASSERT_NE(battle(), nullptr);
+        untilPrepared();
+        EXPECT_EQ(game.levelController->gameObject().children().size(), 1u);
+        EXPECT_EQ(PlayerPrefsUtil::countTheme(), expected);
+        EXPECT_EQ(enemies(), authored(GameRes::GetLevel(Level_type::Normal)));
+    }
+    // Back at level 1 the counter stays at 1.
+    GameRes::SetLevel(Level_type::Normal, 1);
+    next([&] { game.gameManager->BackLevel(); });
+    EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
+    untilPrepared();
+    EXPECT_EQ(enemies(), authored(1));
+}
+
+TEST_F(GameFlowTest, ABoughtPieceIsPaidPricedAndStoredAtOnce) {
+    GameRes::AddRes(RES_type::GOLD, 1000, "test", false, 0, nullptr);
+    launch();
+    untilPrepared();
+    Tovu::DataManager* dm = game.dataManager;
+    const int price = dm->GetPriceChess(ChessType::MELEE);
+    EXPECT_EQ(price, 100);
+    // What the battle screen's buy button does with gold.
+    dm->AddCoin(-price, 0, "buy_ally");
+    dm->UpgradePriceChess(ChessType::MELEE, 1);
+    battle()->BuyAlly(ChessType::MELEE);
+
+    EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), 900);
+    EXPECT_EQ(dm->GetPriceChess(ChessType::MELEE), 402);
+    EXPECT_EQ(dm->GetPriceChess(ChessType::RANGER), 100);
+    EXPECT_EQ(PlayerPrefs::GetString("tovu_user_data"), R"({"level":1,"meleeBought":1,"rangerBought":0})");
+    EXPECT_EQ(allies(), (std::vector<Piece>{{0, 1, 2}, {0, 1, 0}}));  // the first free tile
+    EXPECT_EQ(storedAllies(), allies());
+
+    // A summoned reinforcement is stored at once too.
+    dm->AddReinforcement({ChessType::RANGER, 3, 0});
+    battle()->SummonAlly({ChessType::RANGER, 3, 0});
+    EXPECT_EQ(allies(), (std::vector<Piece>{{0, 1, 2}, {0, 1, 0}, {1, 3, 1}}));
+    EXPECT_EQ(storedAllies(), allies());
+    EXPECT_TRUE(dm->chessManager.reinforcement.empty());
+}
+
+TEST_F(GameFlowTest, APieceWithNoFreeTileJoinsTheReinforcements) {
+    launch();
+    untilPrepared();
+    const int tiles = int(battle()->gridAlly().size());
+    ASSERT_EQ(tiles, shipped().arena.tileCount());
+    while (!battle()->IsFullChess()) battle()->BuyAlly(ChessType::RANGER);
+    EXPECT_EQ(int(allies().size()), tiles);
+    const std::size_t objects = battle()->gameObject().children().size();
+
+    battle()->BuyAlly(ChessType::MELEE);  // granted by an ad, say
+    EXPECT_EQ(battle()->gameObject().children().size(), objects) << "no fighter made for a full grid";
+    auto stored = Tovu::ChessManager::fromJson(PlayerPrefsUtil::chessInfo(), "chess_info");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->reinforcement, (std::vector<Tovu::ChessStats>{{ChessType::MELEE, 1, 0}}));
+    EXPECT_EQ(int(stored->chessPieces.size()), tiles);
+
+    // Summoning needs a free tile: it stays in the list.
+    battle()->SummonAlly({ChessType::MELEE, 1, 0});
+    EXPECT_EQ(game.dataManager->chessManager.reinforcement.size(), 1u);
+    EXPECT_EQ(battle()->gameObject().children().size(), objects);
+}
+
+TEST_F(GameFlowTest, AGeneratedLevelIsReplayedAfterALossAndRedrawnAfterAWin) {
+    const int firstGenerated = int(shipped().levelData.levels.size()) + 1;
+    GameRes::SetLevel(Level_type::Normal, firstGenerated);
+    launch();
+    untilPrepared();
+    const std::vector<Piece> first = enemies();
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(PlayerPrefs::GetString("chess_enemy_pref").empty());
+    EXPECT_EQ(PlayerPrefsUtil::countTypeLevelEnemy(), 1);
+    for (const Piece& p : first) EXPECT_NE(std::get<2>(p), -1) << "every enemy stands on a tile";
+
+    // A loss: the level and the stored roster stay.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        next([&] { game.gameManager->CreateLevel(); });
+        untilPrepared();
+        EXPECT_EQ(enemies(), first);
+        EXPECT_EQ(PlayerPrefsUtil::countTypeLevelEnemy(), 1);
+    }
+    // A win empties the roster: the next generated level draws with the next pattern.
+    Tovu::EnemyGenerator::enemyDataPref("");
+    next([&] { game.gameManager->NextLevel(); });
+    untilPrepared();
+    EXPECT_EQ(PlayerPrefsUtil::countTypeLevelEnemy(), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("chess_enemy_pref"), [&] {
+        Tovu::ChessManager m;
+        for (const Piece& p : enemies())
+            m.chessPieces.emplace_back(ChessType(std::get<0>(p)), std::get<1>(p), std::get<2>(p));
+        return m.toJson();
+    }());
+}
+
+TEST_F(GameFlowTest, ADamagedRosterStartsFromTheDefaultAndALaterLevelDropsNothingMore) {
+    PlayerPrefs::SetString("chess_info", R"({"chessPieces":[{"type":0,"level":1,"index":2},{"type":0,"level":2,"index":2}]})");
+    host::LogCapture::clear();
+    launch();
+    untilPrepared();
+    EXPECT_TRUE(host::LogCapture::contains("tile 2 is taken twice"));
+    EXPECT_EQ(allies(), (std::vector<Piece>{{0, 1, 2}}));
+}
+
+// The backward run's chasers go back to their pool at the next level: only
+// those still out of it; the list is emptied.
+TEST_F(GameFlowTest, TheChasersOfTheLastLevelReturnToTheirPoolOnce) {
+    auto* poolObj = GameObject::Create("Character");
+    auto* pool = poolObj->AddComponent<platform::Pool>();
+    auto* templ = GameObject::Create("Chaser");
+    templ->AddComponent<Tovu::EnemyChaser>();
+    templ->SetActive(false);
+    auto* factory = GameObject::Create("EnemyFactory")->AddComponent<Tovu::EnemyFactory>();
+    launch();
+    untilPrepared();
+
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 3; ++i) out.push_back(pool->Spawn(templ, {}, platform::Quaternion::identity()));
+    GameObject* stranger = GameObject::Instantiate(templ);
+    stranger->SetActive(true);
+    for (GameObject* o : {out[0], out[1], out[2], stranger}) {
+        ASSERT_NE(o, nullptr);
+        factory->chasersList().push_back(o->GetComponent<Tovu::EnemyChaser>()->handle<Tovu::EnemyChaser>());
+    }
+    pool->Despawn(out[1]);        // back already
+    GameObject::Destroy(out[2]);  // gone
+
+    host::LogCapture::clear();
+    next([&] { game.gameManager->CreateLevel(); });
+    EXPECT_FALSE(pool->IsSpawned(out[0]));
+    EXPECT_EQ(&out[0]->parent()->transform(), &poolObj->transform());
+    EXPECT_EQ(pool->CountDespawned(), 2);
+    EXPECT_TRUE(stranger->activeSelf()) << "not the pool's: left alone";
+    EXPECT_TRUE(game.gameManager->chasers.empty());
+    EXPECT_TRUE(factory->chasersList().empty());
+    EXPECT_FALSE(host::LogCapture::contains("refused"));
+}
+
+}  // namespace
