@@ -4,7 +4,10 @@
 #include "game/core/camera/CameraController.h"
 #include "game/core/fighter/AnimatorHandle.h"
 #include "game/core/flow/GameManager.h"
-#include "game/runner/crowd/CourseLinks.h"
+#include "game/core/battle/BattleController.h"
+#include "game/core/level/LevelController.h"
+#include "game/core/screens/EndGame.h"
+#include "game/core/screens/UIManager.h"
 #include "game/runner/backward/EnemyChaser.h"
 #include "game/runner/backward/EnemyFactory.h"
 #include "game/runner/crowd/CrowdController.h"
@@ -12,6 +15,7 @@
 #include "game/runner/runner/AllyRunner.h"
 #include "game/runner/runner/AllyShooter.h"
 #include "platform/Device.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 
 namespace Tovu {
@@ -40,7 +44,7 @@ void faceLocal(platform::Transform& t, const Vector3& goal) {
 }
 }  // namespace
 
-void EndingDefend::enterEndgame() {}
+void EndingDefend::enterEndgame() { GameManager::GameState = GameState::ENDGAME; }
 
 std::vector<AllyRunner*> EndingDefend::Defenders() const {
     std::vector<AllyRunner*> out;
@@ -122,9 +126,21 @@ void EndingDefend::Finish(bool isWin) {
         openLostResult();
 }
 
-void EndingDefend::openBattle() {}
+void EndingDefend::openBattle() {
+    LevelController* level = LevelController::Instance();
+    BattleController* battle = level ? level->currentBattleController() : nullptr;
+    if (!battle) {
+        platform::Debug::LogError("EndingDefend: the level has no battle controller to hand the survivors to");
+        return;
+    }
+    battle->PrepareBattle();
+}
 
-void EndingDefend::openLostResult() {}
+void EndingDefend::openLostResult() {
+    UIManager* ui = UIManager::Instance();
+    EndGame* result = ui ? ui->ShowScreen<EndGame>(ScreenName::ENDGAME) : nullptr;
+    if (result) result->DisplayResult(false, 0.5f, false);
+}
 
 
 void EndingDefend::Update() {
@@ -245,14 +261,19 @@ void BattleTrigger::LateUpdate() {
     if (!pending_) return;
     pending_ = false;
     if (!gameObject().activeInHierarchy()) return;
-    if (!battleController.weak().expired() && !links::backwardMode()) prepareBattle();
-    if (auto* defence = endingDefend.get()) defence->StartDefend();
+    if (battleController && GameManager::GameMode == GAMEMODE::NORMAL) prepareBattle();
+    // The defence belongs to the backward run: a normal run ends in the battle only.
+    if (GameManager::GameMode == GAMEMODE::BACKWARD)
+        if (auto* defence = endingDefend.get()) defence->StartDefend();
     gameObject().SetActive(false);
 }
 
-void BattleTrigger::prepareBattle() {}
+void BattleTrigger::prepareBattle() {
+    if (BattleController* battle = battleController.get()) battle->PrepareBattle();
+}
 
 void BattleTrigger::remapReferences(const platform::CloneMap& map) {
+    battleController = map.remap(battleController);
     endingDefend = map.remap(endingDefend);
 }
 

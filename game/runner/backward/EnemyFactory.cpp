@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/runner/backward/EnemyChaser.h"
-#include "game/runner/crowd/CourseLinks.h"
+#include "game/core/flow/GameManager.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -137,7 +137,7 @@ void EnemyFactory::OnEnemyDie(EnemyChaser* chaser) {
 }
 
 void EnemyFactory::Update() {
-    if (!links::inGame() || !links::backwardMode()) return;
+    if (GameManager::GameState != GameState::INGAME || GameManager::GameMode != GAMEMODE::BACKWARD) return;
     if (currentWave()) Spawn();
     CrowdController* crowd = crowdController.get();
     if (!crowd) return;

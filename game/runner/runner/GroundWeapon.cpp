@@ -18,7 +18,8 @@ void GroundWeapon::LateUpdate() {
     if (!pending_) return;
     pending_ = false;
     auto* crowd = platform::Scene::FindObjectOfType<CrowdController>();
-    if (!crowd || crowd->Members().empty()) {
+    if (crowd && !crowd->Members().empty() && !crowd->centerChar) crowd->UpdateCrowdAnchors();
+    if (!crowd || crowd->Members().empty() || !crowd->centerChar) {
         platform::Debug::Log("GroundWeapon: no crowd to arm");
         return;
     }

@@ -149,7 +149,9 @@ void JumperTrigger::LateUpdate() {
     for (auto& h : arrived) {
         AllyRunner* r = h.get();
         if (!r) continue;
-        r->Jump();
+        // A runner that falls back onto the pad during its jump finishes that
+        // jump: a new one would start from mid-air and land there.
+        if (!r->isJumping) r->Jump();
         if (isTrigged) continue;
         isTrigged = true;
         playOneShot("jump", 0.7f);

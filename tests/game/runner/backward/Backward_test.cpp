@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/battle/BattleController.h"
 #include "game/core/fighter/DamageInfo.h"
+#include "game/core/flow/GameManager.h"
+#include "game/core/screens/EndGame.h"
+#include "game/core/screens/UIManager.h"
 #include "game/runner/CourseFixture.h"
 #include "game/runner/backward/EndingDefend.h"
 #include "game/runner/backward/EnemyChaser.h"
@@ -112,6 +116,16 @@ TEST_F(BackwardTest, AWaveSpawnsItsGroupsInBurstsSpawnTimeApartThenTheNextWave) 
     auto all = factory->Chasers();
     EXPECT_EQ(std::count_if(all.begin(), all.end(), [](EnemyChaser* c) { return c->healthPoint == 6; }), 2);
     EXPECT_EQ(characters->CountSpawned(), 18);
+
+    // A wave of no bursts spawns once and hands over, instead of spawning for good.
+    factory->PrepareLevel(std::vector<Tovu::TriggerChangeDirection*>{}, {Wave{0, 0.5f, {{1, 1}}}, Wave{1, 0.5f, {{2, 1}}}});
+    factory->spawnTimer = 0;
+    for (int i = 0; i < 120; ++i) {
+        factory->Spawn();
+        host::Engine::step();
+    }
+    EXPECT_EQ(factory->currentWave(), nullptr);
+    EXPECT_EQ(liveChasers(), 3);
 }
 
 struct PlacementCase {
@@ -403,6 +417,178 @@ TEST_F(DefenceTest, ALostDefencePlaysOutUnscriptedAndFinishesTwoSecondsAfterTheL
     EXPECT_EQ(defence->battleState, 2);
     seconds(3);
     EXPECT_EQ(defence->finishState, 2);
+}
+
+// The run itself: the backward mode in progress.
+class BackwardRunTest : public DefenceTest {
+protected:
+    void SetUp() override {
+        DefenceTest::SetUp();
+        Tovu::GameManager::GameState = Tovu::GameState::INGAME;
+        Tovu::GameManager::GameMode = Tovu::GAMEMODE::BACKWARD;
+    }
+    Tovu::TriggerChangeDirection* corner(const Vector3& at, int direction) {
+        GameObject* o = GameObject::Create("Corner");
+        o->transform().setPosition(at);
+        auto* c = o->AddComponent<Tovu::TriggerChangeDirection>();
+        c->direction = direction;
+        return c;
+    }
+};
+
+TEST_F(BackwardRunTest, CornersTheCrowdHasRunPastTurnTheSpawnHeadingOneAFrame) {
+    members(3);
+    // The crowd faces backwards: the corners behind its run lie in front of it.
+    auto* a = corner({0, 0, -5}, 1);
+    auto* b = corner({0, 0, -8}, 1);
+    auto* ahead = corner({0, 0, 30}, 2);
+    crowd->transform().setEulerAngles({0, 180, 0});
+    factory->PrepareLevel(std::vector<Tovu::TriggerChangeDirection*>{a, ahead, b}, {Wave{2, 3, {{1, 1}}}});
+    frames(1);
+    EXPECT_EQ(factory->angle, 90);
+    EXPECT_EQ(factory->spawnDirection, 1);
+    EXPECT_FLOAT_EQ(factory->spawnTimer, 3);  // the next burst waits a full spawn time
+    EXPECT_EQ(liveChasers(), 1);              // the first burst came on the first frame
+    frames(1);
+    EXPECT_EQ(factory->angle, 180);
+    ASSERT_EQ(factory->triggerChanges.size(), 1u);
+    EXPECT_EQ(factory->triggerChanges[0].get(), ahead);
+    seconds(3.1);
+    ASSERT_EQ(liveChasers(), 2);
+    // Heading 180 spawns by the last row: x drawn around the world's centre line.
+    EnemyChaser* late = factory->Chasers()[1];
+    EXPECT_LE(std::abs(late->transform().position().x), 6);
+    EXPECT_NEAR(signedAngle(late->transform().eulerAngles().y), 180, 1e-3f);
+    // After the last wave a corner still turns the heading, and sets no timer.
+    crowd->transform().setEulerAngles({0, 0, 0});
+    const float timer = factory->spawnTimer;
+    frames(1);
+    EXPECT_EQ(factory->angle, 90);
+    EXPECT_EQ(factory->spawnTimer, timer);
+    EXPECT_EQ(factory->currentWave(), nullptr);
+}
+
+TEST_F(BackwardRunTest, AChaserCruisesAfterItsFirstPhaseAndHomesOnlyWhenFacingTheCrowd) {
+    struct Case {
+        float crowdYaw;
+        int state;
+        float speed;
+    };
+    for (const Case& c : {Case{0, 2, 8.5f * 1.3f}, Case{20, 1, 8.5f}}) {
+        SCOPED_TRACE(c.crowdYaw);
+        crowd->crowd.clear();
+        auto team = members(1);
+        team[0]->transform().setPosition({100, 0, 0});  // out of the chaser's way
+        crowd->centerChar = team[0]->gameObject().handle();
+        crowd->transform().setEulerAngles({0, c.crowdYaw, 0});
+        factory->PrepareLevel(std::vector<Tovu::TriggerChangeDirection*>{}, {Wave{1, 1, {{1, 1}}}});
+        factory->spawnTimer = 0;
+        frames(1);
+        EnemyChaser* ch = factory->Chasers().at(0);
+        const float z0 = ch->transform().position().z;
+        seconds(0.25);
+        EXPECT_EQ(ch->transform().localScale(), (Vector3{1, 1, 1}));
+        seconds(4.3);
+        EXPECT_EQ(ch->state, 1);
+        EXPECT_FLOAT_EQ(ch->speed, 8.5f);
+        // Ran straight at its template's speed meanwhile.
+        EXPECT_NEAR(z0 - ch->transform().position().z, 10 * 4.5f, 1.0f);
+        seconds(2.1);
+        EXPECT_EQ(ch->state, c.state);
+        EXPECT_FLOAT_EQ(ch->speed, c.speed);
+        GameObject::Destroy(&team[0]->gameObject());
+        ch->Die();
+        frames(1);
+    }
+}
+
+TEST_F(BackwardRunTest, AChaserTurnsAtACornerItHasPassedOverOneSecond) {
+    members(1);
+    crowd->transform().setPosition({0, 0, 80});
+    auto* turn = corner({0, 0, 100}, 1);
+    factory->PrepareLevel(std::vector<Tovu::TriggerChangeDirection*>{turn}, {Wave{1, 1, {{1, 1}}}});
+    factory->spawnTimer = 0;
+    crowd->transform().setEulerAngles({0, 180, 0});  // so the factory keeps the corner
+    frames(1);
+    EnemyChaser* ch = factory->Chasers().at(0);  // about 40 behind the crowd, running -z
+    ASSERT_EQ(ch->triggerChanges.size(), 1u);
+    ASSERT_TRUE(host::Engine::runUntil([&] { return ch->turningTimer > 0; }, 3));
+    EXPECT_NEAR(ch->transform().position().z, 100, 0.5f);
+    EXPECT_EQ(ch->currentDirection, 1);
+    EXPECT_NEAR(ch->turnAngle, 90, 1e-3f);
+    EXPECT_TRUE(ch->triggerChanges.empty());
+    seconds(0.5);
+    const float midway = signedAngle(ch->transform().eulerAngles().y);
+    EXPECT_TRUE(midway < 180 && midway > 90) << midway;
+    seconds(0.55);
+    EXPECT_NEAR(signedAngle(ch->transform().eulerAngles().y), 90, 1e-3f);
+}
+
+// A counting result screen.
+class ResultScreen : public Tovu::EndGame {
+public:
+    int shown = 0;
+    void ActiveScreen() override {
+        Tovu::EndGame::ActiveScreen();
+        ++shown;
+    }
+};
+
+TEST_F(BackwardRunTest, TheCourseEndStartsTheDefenceWhoseLossOpensTheResultOnce) {
+    GameObject* ui = GameObject::Create("UIManager");
+    auto* manager = ui->AddComponent<Tovu::UIManager>();
+    auto* result = GameObject::Create("EndGame", ui)->AddComponent<ResultScreen>();
+    manager->screens.push_back(result->handle<Tovu::ScreenUI>());
+    frames(1);
+    manager->Initialize();
+    result->screenName(Tovu::ScreenName::ENDGAME);
+
+    chasersAhead(8);
+    auto team = members(4);
+    GameObject* end = volume("BattleTrigger", {0, 0, 0}, {20, 2, 2});
+    auto* trigger = end->AddComponent<Tovu::BattleTrigger>();
+    trigger->endingDefend = defence->handle<EndingDefend>();
+    frames(3);
+    EXPECT_FALSE(end->activeSelf());
+    EXPECT_EQ(Tovu::GameManager::GameState, Tovu::GameState::ENDGAME);
+    EXPECT_EQ(defence->battleState, 1);
+    EXPECT_FALSE(defence->win);
+    EXPECT_EQ(factory->currentWave(), nullptr);
+    ASSERT_TRUE(host::Engine::runUntil([&] { return defence->finishState == 2; }, 30));
+    EXPECT_EQ(defence->battleState, 2);
+    frames(5);
+    EXPECT_EQ(result->shown, 1);
+}
+
+TEST_F(BackwardRunTest, TheCourseEndInTheNormalModeStartsOnlyTheBattle) {
+    struct Case {
+        Tovu::GAMEMODE mode;
+        bool battle, defence;
+    };
+    for (const Case& c : {Case{Tovu::GAMEMODE::NORMAL, true, false}, Case{Tovu::GAMEMODE::BACKWARD, false, true}}) {
+        SCOPED_TRACE(int(c.mode));
+        Tovu::GameManager::GameMode = c.mode;
+        Tovu::GameManager::GameState = Tovu::GameState::INGAME;
+        defence->battleState = 0;
+        GameObject* battleObj = GameObject::Create("Battle");
+        auto* battle = battleObj->AddComponent<Tovu::BattleController>();
+        battle->hasCallSupport = true;
+        GameObject* end = volume("BattleTrigger", {0, 0, 60}, {20, 2, 2});
+        auto* trigger = end->AddComponent<Tovu::BattleTrigger>();
+        trigger->battleController = battle->handle<Tovu::BattleController>();
+        trigger->endingDefend = defence->handle<EndingDefend>();
+        frames(1);
+        auto* r = runner({0, 0, 60});
+        auto* s = runner({1, 0, 60});
+        frames(3);
+        EXPECT_FALSE(end->activeSelf());
+        EXPECT_EQ(!battle->hasCallSupport, c.battle);  // the preparation ran
+        EXPECT_EQ(defence->battleState != 0, c.defence);
+        GameObject::Destroy(&r->gameObject());
+        GameObject::Destroy(&s->gameObject());
+        GameObject::Destroy(battleObj);
+        frames(1);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 
 #include "foundation/GameRes.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/battle/BattleController.h"
 #include "game/core/save/DataManager.h"
+#include "game/runner/backward/EndingDefend.h"
+#include "platform/world/Collider.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/crowd/CrowdController.h"
@@ -122,6 +125,21 @@ TEST_F(CrowdRunTest, TheCrowdRunsAlongThePathAndAScriptedDragSteersIt) {
     EXPECT_LT(only->GetWorldPos().x, 7.5f);
 }
 
+// Backward the crowd advances at half speed facing back, a drag to the right
+// moves it along the reversed right vector, and the members do not yaw.
+TEST_F(CrowdRunTest, BackwardTheCrowdRunsAtHalfSpeedAndSteersMirrored) {
+    GameManager::GameMode = Tovu::GAMEMODE::BACKWARD;
+    host::InputScript::down({500, 800}, 0.5);
+    host::InputScript::move({590, 800}, 0.6, 0.2);
+    host::InputScript::up(1.9);
+    host::Engine::runFor(2.0);
+    EXPECT_NEAR(course.crowdObject->transform().position().z, 17, 0.5f);  // 8.5 a second
+    EXPECT_NEAR(course.holder->transform().position().x, -2, 0.05f);
+    EXPECT_EQ(course.movement->moveAmount, -1);
+    EXPECT_NEAR(course.crowdObject->transform().forward().z, -1, 1e-3f);
+    EXPECT_EQ(crowd().Members().at(0)->transform().localEulerAngles().y, 0);
+}
+
 struct GateCase {
     const char* name;
     int before;
@@ -163,6 +181,23 @@ TEST_F(CrowdRunTest, AGateAddsRemovesOrMultipliesTheCrowdOnce) {
         host::Engine::runFor(2.5);
         EXPECT_NEAR(left->transform().parent()->position().y, -6, 1e-3f) << "the pair sinks 6 units";
     }
+}
+
+// A gate applied to a crowd with nobody left (the run already over) creates
+// nobody, kills nobody and leaves the pair where it stands.
+TEST_F(CrowdRunTest, AGateDoesNothingToAnEmptyCrowd) {
+    auto [add, sub] = course.addGatePair(50, MathType::Add, 5, MathType::Sub, 5);
+    host::Engine::step();
+    setState(Tovu::GameState::ENDGAME);
+    crowd().Members().at(0)->Die();
+    host::Engine::step();
+    setState(Tovu::GameState::INGAME);
+    add->Spawn(&crowd());
+    sub->Spawn(&crowd());
+    host::Engine::runFor(2.5);
+    EXPECT_EQ(crowd().Count(), 0);
+    EXPECT_EQ(course.holder->children().size(), 0u);
+    EXPECT_NEAR(add->transform().parent()->position().y, 0, 1e-5f);
 }
 
 // A crowd wide enough to touch both gates of a pair gets only one of them.
@@ -273,6 +308,29 @@ TEST_F(CrowdRunTest, BackwardDeparturesReformTheCrowdOnceAfterTheLast) {
     const Vector3 over = course.holder->transform().position() + Vector3{0, 5, 0};
     EXPECT_LT((course.label->transform().position() - over).magnitude(), 2.0f);
     GameManager::GameMode = Tovu::GAMEMODE::NORMAL;
+}
+
+// The first member reaching the course end hands the run to the battle
+// preparation: the crowd stops where it stands, its members still listed.
+TEST_F(CrowdRunTest, TheEndOfTheCourseStartsTheBattlePreparation) {
+    course.growTo(3);
+    auto* battle = GameObject::Create("Battle")->AddComponent<Tovu::BattleController>();
+    auto* end = GameObject::Create("CourseEnd");
+    end->transform().setPosition({0, 1, 15});
+    auto* box = end->AddComponent<platform::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {14, 4, 1};
+    end->AddComponent<Tovu::BattleTrigger>()->battleController = battle->handle<Tovu::BattleController>();
+    host::Engine::runFor(1.2);
+    EXPECT_EQ(GameManager::GameState, Tovu::GameState::ENDGAME);
+    EXPECT_FALSE(end->activeSelf());
+    EXPECT_EQ(crowd().Count(), 3);
+    const float z = course.crowdObject->transform().position().z;
+    EXPECT_GT(z, 14);
+    EXPECT_LT(z, 16);
+    host::Engine::runFor(0.5);
+    EXPECT_EQ(course.crowdObject->transform().position().z, z);
+    EXPECT_EQ(GameManager::BattleState, Tovu::BattleState::PREPARE);
 }
 
 // The key is taken once, even when several members touch it in one frame.

@@ -7,6 +7,7 @@
 #include "platform/Time.h"
 #include "platform/Scene.h"
 #include "platform/world/Collider.h"
+#include "platform/world/ParticleSystem.h"
 #include "platform/world/Renderer.h"
 #include "support/MathChecks.h"
 
@@ -148,6 +149,35 @@ TEST_F(RoadEnemyTest, TheSpawnerCreatesItsChosenTemplateAndHidesItsMarker) {
     EXPECT_EQ(spawnerObj->children()[1]->name(), "Zombie(Clone)");
     EXPECT_TRUE(testsupport::nearPoint(spawnerObj->children()[1]->transform().position(), {3, 0, 51}, 1e-5f));
     EXPECT_FALSE(sphere->activeSelf());
+}
+
+TEST_F(RoadEnemyTest, TheThrownBombFliesToItsTargetAndVanishesHurtingNobody) {
+    auto* zombie = enemy<Tovu::Zombie>({0, 0, 0}, 0, 0.1f);
+    GameObject* bomb = GameObject::Create("Bomb", &zombie->gameObject());
+    auto* spark = GameObject::Create("Spark", bomb)->AddComponent<platform::ParticleSystem>();
+    spark->main.playOnAwake = false;
+    auto* events = zombie->gameObject().AddComponent<Tovu::EnemyRoadAnimEvent>();
+    events->enemyRoad = zombie->handle<Tovu::EnemyRoad>();
+    events->bomb = bomb->handle();
+    frames(1);
+    events->ThrowBomb();  // no target yet: nothing
+    EXPECT_EQ(bomb->parent(), &zombie->gameObject());
+    auto* r = runner({0, 0, 1.2f});
+    frames(3);
+    ASSERT_EQ(zombie->target.get(), r);
+    r->transform().setPosition({0, 0, 6});
+    r->moveAttack = false;
+    events->ThrowBomb();
+    EXPECT_EQ(bomb->parent(), nullptr);
+    EXPECT_TRUE(spark->isPlaying());
+    auto bombHandle = bomb->handle();
+    seconds(0.45);
+    ASSERT_TRUE(bombHandle);
+    EXPECT_TRUE(testsupport::nearPoint(bomb->transform().position(), {0, 1, 6}, 0.6f));
+    seconds(0.1);
+    EXPECT_FALSE(bombHandle);
+    events->KillTarget();
+    EXPECT_FALSE(r->isDead);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "game/core/flow/GameManager.h"
 #include "game/runner/CourseFixture.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/crowd/Utilities.h"
@@ -350,6 +352,39 @@ TEST_F(TrapTest, TheMachineGunTracksWhatStandsInItsVolume) {
     frames(3);
     EXPECT_FALSE(gun->target);
     EXPECT_FALSE(r->isDead);
+}
+
+TEST_F(TrapTest, AJumpFromThePadRisesFromTheHeightItStartedAtAndLandsThere) {
+    Tovu::GameManager::GameState = Tovu::GameState::INGAME;
+    struct Case {
+        float lane;
+        bool staysOnPad;  // falls back into the pad's volume during its jump
+    };
+    for (const Case& c : {Case{0, false}, Case{20.5f, false}, Case{0, true}}) {
+        const float lane = c.lane;
+        SCOPED_TRACE(lane + (c.staysOnPad ? 1000 : 0));
+        GameObject* pad = volume("Pad", {0, lane, 0}, {6, 1, 2});
+        pad->AddComponent<Tovu::JumperTrigger>();
+        frames(1);
+        auto* r = runner({0, lane, 0});
+        r->startJumpingSpeed = 30;
+        ASSERT_TRUE(host::Engine::runUntil([&] { return r->isJumping; }, 1));
+        if (!c.staysOnPad) r->transform().setPosition({10, r->transform().position().y, 0});  // ran on past the pad
+        float lowest = 1e9f, highest = -1e9f;
+        ASSERT_TRUE(host::Engine::runUntil(
+            [&] {
+                lowest = std::min(lowest, r->transform().position().y);
+                highest = std::max(highest, r->transform().position().y);
+                return !r->isJumping;
+            },
+            2));
+        EXPECT_GE(lowest, lane);
+        EXPECT_NEAR(highest, lane + 30 * 30 / (2 * Utilities::JUMPTING_GRAVITY_MAGNITUDE), 0.1f);
+        EXPECT_FLOAT_EQ(r->transform().position().y, lane);
+        GameObject::Destroy(pad);
+        GameObject::Destroy(&r->gameObject());
+        frames(1);
+    }
 }
 
 }  // namespace
