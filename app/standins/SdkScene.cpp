@@ -5,6 +5,7 @@
 #include "ads/adapters/AdmobAdapters.h"
 #include "ads/adapters/MaxAdapterScene.h"
 #include "ads/in_world/BillboardTemplates.h"
+#include "ads/in_world/NetworkBillboards.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
 #include "app/standins/ScriptedNetwork.h"
 #include "commerce/HandleSub.h"
@@ -134,10 +135,13 @@ SdkScene buildSdkScene(const SdkSceneOptions& o) {
         GameObject::Create("ApiManager")->AddComponent<Myapi::ApiManager>();
     }
     if (o.withBillboards) {
-        const auto built = davazi::sdk::buildBillboardHub(davazi::sdk::loadBillboardTemplates());
+        const auto templates = davazi::sdk::loadBillboardTemplates();
+        const auto built = davazi::sdk::buildBillboardHub(templates);
         scene.billboards = built.hub;
         scene.gadsme = built.gadsme;
         scene.testBillboards = built.test;
+        // The Adverty, Bidstack, Google immersive and house adapters after them.
+        davazi::sdk::addNetworkAdapters(built, templates);
     }
     if (o.withPurchases) {
         scene.inapp = GameObject::Create("InappHelper")->AddComponent<InappHelper>();

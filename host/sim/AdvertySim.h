@@ -42,7 +42,7 @@ struct AdvertySim {
     static void setSessionActivates(bool activates);  // default true
     static void setSessionDelayMs(std::int64_t ms);   // default 300
     static void setDefaultUnitScript(const AdvertyUnitScript& script);
-    // By the unit's `unitName`.
+    // By the unit's `unitName`, as it is when the unit is enabled or the session activates.
     static void setUnitScript(const std::string& unitName, const AdvertyUnitScript& script);
 
     // ---- Events sent by hand, `delayMs` from now ----

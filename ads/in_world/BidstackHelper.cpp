@@ -1,0 +1,116 @@
+#include "ads/in_world/BidstackHelper.h"
+
+#include "platform/Log.h"
+
+namespace davazi::sdk {
+
+// ---- BidstackHelper ----
+
+void BidstackHelper::onAwake() { setupPool(kPlaceholder); }
+
+void BidstackHelper::onStart() {}
+
+void BidstackHelper::onChangeCamera(platform::Camera* newCamera) {
+    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+}
+
+void BidstackHelper::onShowCmpNative() { platform::Debug::Log("mysdk: adcv Bidstack onShowCmpiOS"); }
+
+void BidstackHelper::onCMPOK(const std::string& iABTCv2String) {
+    platform::Debug::Log("mysdk: adcv Bidstack onCMPOK=" + iABTCv2String);
+}
+
+void BidstackHelper::onUpdate() {}
+
+BaseAdCanvasObject* BidstackHelper::genAd(AdCanvasSize, const std::string&, const platform::Vector3&, bool,
+                                          const platform::Vector3&, platform::Transform*, int, bool) {
+    return nullptr;
+}
+
+void BidstackHelper::initClick(bool) {}
+
+std::optional<std::string> BidstackHelper::getPlacementId(BidstackPlacementType type) {
+    for (auto& entry : listPlacementsWithType) {
+        if (entry.type != type) continue;
+        const int n = static_cast<int>(entry.listPlacements.size());
+        if (entry.idx < 0 || entry.idx >= n) return std::nullopt;
+        std::string id = entry.listPlacements[static_cast<std::size_t>(entry.idx)];
+        if (++entry.idx >= n) entry.idx = 0;
+        return id;
+    }
+    return std::nullopt;
+}
+
+// ---- BidstackObject ----
+
+BidstackObject::BidstackObject(const BidstackObject& other)
+    : platform::Copyable<BidstackObject, PooledAdCanvasObject>(other),
+      placementType(other.placementType),
+      listAdInfo(other.listAdInfo),
+      isAdLoaded(other.isAdLoaded) {}
+
+void BidstackObject::remapReferences(const platform::CloneMap& map) {
+    PooledAdCanvasObject::remapReferences(map);
+    for (auto& info : listAdInfo) {
+        info.mesh = map.remap(info.mesh);
+        info.defaultMesh = map.remap(info.defaultMesh);
+    }
+}
+
+void BidstackObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
+                             std::shared_ptr<platform::Texture2D> ttdf) {
+    BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
+    if (!dicAds) {
+        isFollowY = false;
+        dicAds.emplace();
+        for (std::size_t i = 0; i < listAdInfo.size(); ++i) {
+            platform::MeshRenderer* mesh = listAdInfo[i].mesh.get();
+            dicAds->emplace_back(mesh ? &mesh->gameObject() : nullptr, i);
+        }
+        hideAds();
+    }
+    setPlacement(placement_);
+    isLoaded();
+    if (AdCanvasHelper::cf_adcanvas_alshow == 1) {
+        isAdLoaded = true;
+        showAds();
+    } else if (isAdLoaded) {
+        showAds();
+    } else {
+        hideAds();
+    }
+}
+
+bool BidstackObject::isLoaded() {
+    isAdLoaded = false;
+    for (const auto& info : listAdInfo)
+        if (info.isAdLoaded) isAdLoaded = true;
+    return isAdLoaded;
+}
+
+void BidstackObject::showAds() {
+    setStatusObj(disableObj);
+    if (!dicAds) return;
+    AdCanvasHelper* hub = AdCanvasHelper::Instance;
+    const bool useDefault = hub && hub->useMyDefault;
+    for (const auto& [key, idx] : *dicAds)
+        switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), true, useDefault);
+}
+
+void BidstackObject::hideAds() {
+    if (dicAds)
+        for (const auto& [key, idx] : *dicAds)
+            switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), false, false);
+    hideBoards();
+}
+
+void BidstackObject::OnDestroy() {
+    for (auto& info : listAdInfo) {
+        info.mesh.reset();
+        info.defaultMesh.reset();
+    }
+    if (dicAds) dicAds->clear();
+    dicAds.reset();
+}
+
+}  // namespace davazi::sdk
