@@ -16,13 +16,16 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/in_world/PooledAdCanvas.h"
+#include "app/BattlePlayer.h"
 #include "app/standins/LoopbackServers.h"
 #include "app/standins/ScriptedNetwork.h"
 #include "app/standins/SdkScene.h"
 #include "foundation/FPSController.h"
 #include "foundation/TextUtil.h"
 #include "game/core/data/GameData.h"
+#include "foundation/GameRes.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/flow/GameScene.h"
 #include "host/GUI.h"
 #include "host/Host.h"
 #include "host/Store.h"
@@ -194,17 +197,26 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     return r;
 }
 
-void buildScene() {
+void buildScene(const Tovu::GameData& data) {
     using platform::GameObject;
     standins::SdkSceneOptions sdk;
     sdk.withDownloaders = true;
     sdk.withPurchases = true;
     sdk.realAdapters = true;
     sdk.withBillboards = true;
+    sdk.withNetworkBillboards = true;
     standins::buildSdkScene(sdk);
-    GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
+    Tovu::BuildGameScene(data);
+    // The player: the battles' preparations, starts and continues.
+    GameObject::Create("ScriptedPlayer")->AddComponent<BattlePlayer>();
     // The frame-time label of the immediate-mode interface.
     GameObject::Create("FPSController")->AddComponent<davazi::sdk::FPSController>();
+}
+
+void buildScene() {
+    static const Tovu::GameDataResult shipped = Tovu::GameData::Load();
+    if (!shipped) throw std::runtime_error("the game data does not read: " + shipped.error);
+    buildScene(*shipped.data);
 }
 
 std::map<std::string, std::string> readRemoteConfig(const std::string& path) {
@@ -285,7 +297,7 @@ int run(const Options& o, std::ostream& out) {
     sim::Firebase::setRemoteValues(std::move(remoteValues));
     sim::Firebase::setFetchFails(o.remoteConfigFails);
 
-    buildScene();
+    buildScene(*gameData.data);
 
     const auto frame = std::chrono::microseconds(1000000 / 60);
     auto next = std::chrono::steady_clock::now();
@@ -333,6 +345,14 @@ int run(const Options& o, std::ostream& out) {
                                                 {"createBanner", sim::MaxSdkSim::count("CreateBanner")},
                                                 {"showBanner", sim::MaxSdkSim::count("ShowBanner")}}));
     }
+    const BattlePlayer* player = platform::Scene::FindObjectOfType<BattlePlayer>();
+    const std::string battleLine =
+        player ? fmt::format("battles: {} played, {} won, {} lost; level {} reached; {} pieces bought, "
+                                        "{} from rewarded ads ({} asked), {} merged",
+                             player->battlesWon() + player->battlesLost(), player->battlesWon(), player->battlesLost(),
+                             davazi::sdk::GameRes::GetLevel(davazi::sdk::Level_type::Normal), player->piecesBought(),
+                             player->adPieces(), player->adsAsked(), player->merges())
+               : std::string("battles: no player");
     // Billboards the hub's adapters handed out, and how many of them showed.
     std::string billboardLine = "no hub";
     {
@@ -369,6 +389,7 @@ int run(const Options& o, std::ostream& out) {
     for (const auto& [kind, n] : servers.promoRequestsByKind()) promoKinds.push_back(fmt::format("{} {}", kind, n));
     out << fmt::format("  more games: {} pre-load requests to the loopback site{}\n", servers.promoRequests(),
                        promoKinds.empty() ? std::string() : fmt::format(" ({})", fmt::join(promoKinds, ", ")));
+    out << "  " << battleLine << "\n";
     out << fmt::format("  billboards: {}\n", billboardLine);
     out << fmt::format("  frame-time label: {}\n", frameLabel);
     out << fmt::format("  store: {}\n", Store::filePath().empty() ? "in memory" : Store::filePath());

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+namespace Tovu {
+struct GameData;
+}
+
 namespace app {
 
 struct Options {
     std::string dataDir = "./run-data";
-    double seconds = 40;
+    // Enough game time for the splash and two battles with their results.
+    double seconds = 60;
     // What the remote configuration brings: a JSON object of key to value.
     // Empty: the shipped example (assets/remote_config/default.json).
     std::string remoteConfig;
@@ -39,6 +44,10 @@ std::string usage();
 // Builds every component of the scene, in start-up order. Until the real ad
 // network adapters exist, two simulated networks with plausible fill and
 // timing sit in the hub's AdMob and MAX slots.
+// The game reads its catalogues from `data` in place: it must outlive the scene.
+void buildScene(const Tovu::GameData& data);
+// The same with the shipped game data, read once per process (a data set that
+// does not read is an error naming the file and the field).
 void buildScene();
 
 // Reads a remote-configuration file (a JSON object of key to value) into the

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameRes.h"
 #include "game/core/battle/BattleController.h"
 #include "game/core/fighter/AICharacter.h"
@@ -43,6 +44,12 @@ void BattlePlayer::Update() {
     case Step::Idle:
         if (GameManager::BattleState == BattleState::PREPARE && battle->BattlePanel()) prepare(*battle);
         break;
+    case Step::WaitingAd:
+        // The ad's answer, or a few seconds without one.
+        if (adPending_ && now < until_) break;
+        adPending_ = false;
+        startDrag(*battle);
+        break;
     case Step::Dragging:
         if (now < until_ || !host::InputScript::done()) break;
         if (int(battle->allyCrowd.size()) < piecesBefore_) ++merges_;
@@ -77,6 +84,7 @@ void BattlePlayer::Update() {
 }
 
 void BattlePlayer::prepare(BattleController& battle) {
+    const int boughtBefore = bought_;
     // Buy with gold, as the buy button does.
     if (auto* dm = Tovu::DataManager::Instance()) {
         for (int i = 0; i < buysPerBattle && battle.GetEmptySlot(); ++i) {
@@ -88,6 +96,38 @@ void BattlePlayer::prepare(BattleController& battle) {
             ++bought_;
         }
     }
+    if (bought_ == boughtBefore && battle.GetEmptySlot() && askPieceAd(battle)) {
+        until_ = platform::Time::unscaledTime() + 8.0;
+        step_ = Step::WaitingAd;
+        return;
+    }
+    startDrag(battle);
+}
+
+// A piece for watching a rewarded ad, as the battle screen's free-piece button
+// offers it: granted only on the reward.
+bool BattlePlayer::askPieceAd(BattleController& battle) {
+    auto* ads = davazi::sdk::AdsHelper::Instance;
+    if (!ads) return false;
+    auto self = handle<BattlePlayer>();
+    auto target = battle.handle<BattleController>();
+    adPending_ = true;
+    ++adsAsked_;
+    ads->showGift("GetChess", davazi::sdk::GameRes::LevelCommon(), [self, target](davazi::sdk::AD_State st) {
+        BattlePlayer* me = self.get();
+        if (!me) return;
+        if (st == davazi::sdk::AD_State::AD_REWARD_OK) {
+            if (BattleController* b = target.get(); b && b->GetEmptySlot()) {
+                b->BuyAlly(Tovu::ChessType::MELEE);
+                ++me->adPieces_;
+            }
+        }
+        if (st == davazi::sdk::AD_State::AD_CLOSE || st == davazi::sdk::AD_State::AD_SHOW_FAIL) me->adPending_ = false;
+    }, true);
+    return true;
+}
+
+void BattlePlayer::startDrag(BattleController& battle) {
     piecesBefore_ = int(battle.allyCrowd.size());
     dragEqualPieces(battle);
     until_ = platform::Time::unscaledTime() + 1.0;

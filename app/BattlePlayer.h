@@ -1,7 +1,8 @@
 #pragma once
 // The app's scripted player of the battles. At each preparation it buys melee
 // pieces with the gold it has (as the buy button does: pay the price, raise
-// it, place the piece), drags one of two equal pieces onto the other through
+// it, place the piece), or else asks a rewarded ad for one (granted on the
+// reward only), drags one of two equal pieces onto the other through
 // the input script, and presses start. When a battle has finished it moves
 // on a few seconds later: the next level after a win, the same level again
 // after a loss. It counts what it played for the summary.
@@ -27,19 +28,24 @@ public:
     int battlesLost() const { return lost_; }
     int piecesBought() const { return bought_; }
     int merges() const { return merges_; }
+    int adsAsked() const { return adsAsked_; }
+    int adPieces() const { return adPieces_; }
 
     void Update() override;
 
 private:
-    enum class Step { Idle, Dragging, Started, Finished };
+    enum class Step { Idle, WaitingAd, Dragging, Started, Finished };
     void prepare(Tovu::BattleController& battle);
+    bool askPieceAd(Tovu::BattleController& battle);
+    void startDrag(Tovu::BattleController& battle);
     bool dragEqualPieces(Tovu::BattleController& battle);
 
     platform::Handle<Tovu::BattleController> battle_;
     Step step_ = Step::Idle;
     double until_ = 0;  // unscaled time the current step waits for
     int piecesBefore_ = 0;
-    int started_ = 0, won_ = 0, lost_ = 0, bought_ = 0, merges_ = 0;
+    bool adPending_ = false;
+    int started_ = 0, won_ = 0, lost_ = 0, bought_ = 0, merges_ = 0, adsAsked_ = 0, adPieces_ = 0;
 };
 
 }  // namespace app

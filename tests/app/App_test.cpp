@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,7 +38,7 @@ TEST(AppOptions, Defaults) {
     auto r = parseOptions({});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.options.dataDir, "./run-data");
-    EXPECT_EQ(r.options.seconds, 40);
+    EXPECT_EQ(r.options.seconds, 60);
     EXPECT_FALSE(r.options.country);
     EXPECT_FALSE(r.options.startUtcMillis);
 }
@@ -137,6 +138,29 @@ TEST_F(AppRun, ShowsTheLaunchAdOnTheNetworkAdapters) {
     EXPECT_NE(line("ad network adsmobMyLow: "), "") << out;
     EXPECT_EQ(line("ad network max: ").find("showFull"), std::string::npos) << out;
     EXPECT_NE(out.find("show_ads_full_0"), std::string::npos) << out;
+}
+
+// The default run plays the first level by itself: the scripted player gets
+// pieces, merges, starts, and after each result goes on; two battles end in
+// the run, and their outcomes reach the store.
+TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
+    std::string out;
+    ASSERT_EQ(runApp({}, &out), 0);
+    const auto at = out.find("  battles: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    int played = 0, won = 0, lost = 0, level = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "  battles: %d played, %d won, %d lost; level %d reached", &played, &won, &lost,
+                          &level),
+              4)
+        << line;
+    EXPECT_GE(played, 2) << line;
+    EXPECT_EQ(played, won + lost) << line;
+    EXPECT_EQ(level, 1 + won) << line;
+    EXPECT_NE(line.find("merged"), std::string::npos) << line;
+    const std::string p = prefs();
+    EXPECT_NE(p.find("\"chess_info\""), std::string::npos) << p;
+    if (lost > 0) EXPECT_NE(p.find("\"count_show_tutorial\":1"), std::string::npos) << p;
 }
 
 TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {

@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/world/LayerMask.h"
+#include "platform/world/NavMesh.h"
 #include "platform/world/ParticleSystem.h"
 #include "platform/world/Physics.h"
 #include "sdk_hub/FIRhelper.h"
@@ -83,6 +84,7 @@ void BattleController::remapReferences(const platform::CloneMap& map) {
     allyAnchor = map.remap(allyAnchor);
     enemyAnchor = map.remap(enemyAnchor);
     respawnFX = map.remap(respawnFX);
+    ground = map.remap(ground);
     characterSupport_ = map.remap(characterSupport_);
     for (auto& t : gridAlly_) t = map.remap(t);
     for (auto& t : gridEnemy_) t = map.remap(t);
@@ -93,6 +95,14 @@ void BattleController::remapReferences(const platform::CloneMap& map) {
     isTouched_ = false;
     battleStartSubscription_ = 0;
     fightStartRecords_.clear();
+}
+
+void BattleController::Awake() {
+    if (GameObject* g = ground.get()) {
+        platform::NavMeshSource source;
+        source.addPlane(g->transform(), groundSize);
+        platform::NavMesh::Build(source);
+    }
 }
 
 void BattleController::OnDestroy() {

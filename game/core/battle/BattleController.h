@@ -74,11 +74,16 @@ public:
     const ChessContainerSO* specialContainer = nullptr;
     // The air-support fighter was accepted.
     bool hasCallSupport = false;
+    // The battle's ground, a plane of `groundSize` about its object: the
+    // fighters' navigation mesh is built from it when the battle is made.
+    platform::Handle<platform::GameObject> ground;
+    platform::Vector2 groundSize{60, 60};
 
     BattleController();
     BattleController(const BattleController& other);
 
     void remapReferences(const platform::CloneMap& map) override;
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

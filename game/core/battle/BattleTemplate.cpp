@@ -1,5 +1,6 @@
 #include "game/core/battle/BattleTemplate.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/core/battle/BattleController.h"
@@ -50,6 +51,9 @@ platform::GameObject* BuildBattleTemplate(const GameData& data, platform::GameOb
         const float x = (i % 2 == 0 ? -side : side);
         mark(("Ads" + std::to_string(i)).c_str(), ads, middle + Vector3{x, 3, 0});
     }
+    // The ground under both grids and the space between them, with a margin
+    // all round (our own size).
+    GameObject* ground = mark("Ground", root, {middle.x, 0, middle.z});
     auto* fxObject = GameObject::Create("RespawnFX", root);
     auto* fx = fxObject->AddComponent<platform::ParticleSystem>();
     fx->main.loop = false;
@@ -65,6 +69,10 @@ platform::GameObject* BuildBattleTemplate(const GameData& data, platform::GameOb
     battle->cameraPos2 = cameraPos2->handle();
     battle->adsMixGroup = ads->handle();
     battle->respawnFX = fx->handle<platform::ParticleSystem>();
+    battle->ground = ground->handle();
+    const float depth = std::abs(arena.enemyAnchor.position.z - arena.allyAnchor.position.z) +
+                        float(arena.height * arena.sizeTile);
+    battle->groundSize = {float(arena.width * arena.sizeTile) + 40, depth + 40};
     battle->levelData = &data.levelData;
     battle->allyContainer = &data.catalogues.allyContainer;
     battle->enemyContainer = &data.catalogues.enemyContainer;

@@ -14,6 +14,8 @@
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/screens/UIManager.h"
+#include "game/runner/crowd/CrowdController.h"
+#include "game/runner/crowd/CrowdPrefab.h"
 #include "game/runner/environment/EnvironmentController.h"
 #include "game/runner/environment/EnvironmentPrefab.h"
 #include "platform/ui/Canvas.h"
@@ -41,7 +43,14 @@ ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry) {
 
 GameScene BuildGameScene(const GameData& data) {
     GameScene scene;
-    if (!platform::Scene::FindObjectOfType<FighterPrefabs>()) BuildFighterPrefabs(data);
+    FighterPrefabs* prefabs = platform::Scene::FindObjectOfType<FighterPrefabs>();
+    if (!prefabs) prefabs = BuildFighterPrefabs(data)->GetComponent<FighterPrefabs>();
+    CrowdController* crowd = platform::Scene::FindObjectOfType<CrowdController>();
+    if (!crowd && prefabs) {
+        // The crowd's first runner is the first piece of the ally catalogue.
+        const ChessInfo* first = data.catalogues.allyContainer.GetChess(1, ChessType::MELEE);
+        crowd = BuildCrowd(*prefabs, first ? first->chessObject : std::string())->GetComponent<CrowdController>();
+    }
     if (!platform::Scene::FindObjectOfType<CameraController>()) BuildCameraRig();
     if (!platform::Scene::FindObjectOfType<EnvironmentController>()) BuildEnvironment(data.themes);
 
@@ -76,6 +85,7 @@ GameScene BuildGameScene(const GameData& data) {
     scene.gameManager->dataManager = scene.dataManager->handle<DataManager>();
     scene.gameManager->uiManager = scene.uiManager->handle<UIManager>();
     scene.gameManager->levelController = scene.levelController->handle<LevelController>();
+    if (crowd) scene.gameManager->crowdController = crowd->handle<CrowdController>();
     return scene;
 }
 

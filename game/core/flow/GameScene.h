@@ -2,6 +2,8 @@
 // The game's part of the scene, in start-up order after the SDK's:
 //
 //   "FighterPrefabs"   the fighter library (and the "FX" pool)
+//   "Crowd"            CrowdController (when the scene has none; its first
+//                      runner is the ally catalogue's level-1 melee piece)
 //   "CameraRig"        CameraController (when the scene has none)
 //   "Environment"      EnvironmentController (when the scene has none)
 //   "GameManager"      GameManager

@@ -23,9 +23,9 @@ TANDREL_PROCESS_RESET(resetDataManagerStatics) { DataManager::OnAddCoin.clear();
 
 void DataManager::LoadData() {
     const std::string userText = userDataPref();
-    userData = UserData{};
+    userData = Tovu::UserData{};
     if (!userText.empty()) {
-        if (auto read = UserData::fromJson(userText)) {
+        if (auto read = Tovu::UserData::fromJson(userText)) {
             userData = *read;
         } else {
             platform::Debug::LogError("DataManager: \"tovu_user_data\" is damaged; a new record is used");

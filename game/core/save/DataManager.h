@@ -19,13 +19,15 @@ public:
     using AddCoinEvent = platform::Event<int, int, float>;
     static AddCoinEvent OnAddCoin;
 
-    UserData userData;
+    Tovu::UserData userData;
     ChessContainerSO chessContainer;  // the merges' catalogue
     ChessManager chessManager;        // the player's roster; each battle works on this one
     // Tiles of the ally grid, for the check of a stored roster (0: unchecked).
     int gridTileCount = 0;
 
-    UserData& getUserData() { return userData; }
+    Tovu::UserData& getUserData() { return userData; }
+    // The purchase counts (the same record).
+    Tovu::UserData& UserData() { return userData; }
 
     // Reads "tovu_user_data" and "chess_info" (defaults for empty or damaged text).
     void LoadData();

@@ -1,5 +1,7 @@
 #include "game/core/screens/BattlePanel.h"
 
+#include "game/core/battle/BattleController.h"
+
 namespace Tovu {
 
 void BattlePanel::Initialize(UIManager* manager) {
@@ -9,9 +11,11 @@ void BattlePanel::Initialize(UIManager* manager) {
 
 void BattlePanel::ActiveScreen() { ScreenUI::ActiveScreen(); }
 
-BattleController* BattlePanel::battleController() const { return nullptr; }
+BattleController* BattlePanel::battleController() const { return battleController_.get(); }
 
-void BattlePanel::InitBattle(BattleController*) {}
+void BattlePanel::InitBattle(BattleController* battle) {
+    battleController_ = battle ? battle->handle<BattleController>() : platform::Handle<BattleController>();
+}
 
 void BattlePanel::UpdateDisplay() {}
 void BattlePanel::ShowButtonAnim(bool) {}

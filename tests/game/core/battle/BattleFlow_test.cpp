@@ -86,7 +86,14 @@ TEST_F(BattleFlowTest, AWonBattleClearsTheEnemyRosterLogsTheWinAndTheAlliesCeleb
     PlayerPrefsUtil::countLose(2);
     platform::PlayerPrefs::SetString("chess_enemy_pref", R"({"chessPieces":[]})");
     Prepare();
-    PlayerPrefsUtil::countLose(1);  // the air-support offer of the preparation reset it
+    // Two losses in a row: the air support is offered with a special melee
+    // fighter of level 5 at least (the best melee piece is level 1), which
+    // resets the loss count.
+    AICharacter* special = battle->characterSupport();
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->level, 5);
+    EXPECT_EQ(PlayerPrefsUtil::countLose(), 0);
+    PlayerPrefsUtil::countLose(1);
     battle->StartBattle();
     const Quaternion before = a->transform().rotation();
 
@@ -102,6 +109,8 @@ TEST_F(BattleFlowTest, AWonBattleClearsTheEnemyRosterLogsTheWinAndTheAlliesCeleb
     EXPECT_EQ(platform::PlayerPrefs::GetString("chess_enemy_pref", "unset"), "");
     EXPECT_TRUE(logged("level_001_win"));
     EXPECT_EQ(storedPieces(), (std::vector<Tovu::ChessStats>{{ChessType::MELEE, 1, 0}, {ChessType::RANGER, 1, 4}}));
+    // The declined special fighter leaves with the battle's end.
+    EXPECT_EQ(battle->characterSupport(), nullptr);
 
     host::Engine::runFor(0.4);
     EXPECT_TRUE(testsupport::sameRotation(a->transform().rotation(), before));
@@ -139,6 +148,45 @@ TEST_F(BattleFlowTest, ALostBattleKeepsTheFallenPiecesCountsTheLossAndTheEnemies
     EXPECT_EQ(storedPieces(), (std::vector<Tovu::ChessStats>{{ChessType::MELEE, 3, 6}, {ChessType::RANGER, 1, 0}}));
     EXPECT_TRUE(facesMark(e1, mark()));
     EXPECT_TRUE(facesMark(e2, mark()));
+}
+
+// The fight on the engine clock, started by the start request: the fighters
+// walk, strike through their animation events and fire projectiles, and the
+// killing blows end the battle inside those walks. The battle ends once, with
+// the side left standing, and every survivor celebrates.
+TEST_F(BattleFlowTest, AFightStartedByTheStartRequestRunsToItsEndOnTheEngineClock) {
+    struct Case {
+        const char* what;
+        int allyLevel;
+        ChessType allyType;
+        int enemies;
+        bool won;
+    };
+    for (const Case& c : {Case{"a strong swordsman", 7, ChessType::MELEE, 2, true},
+                          Case{"a strong archer", 6, ChessType::RANGER, 2, true},
+                          Case{"a weak archer against many", 1, ChessType::RANGER, 5, false}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ally(c.allyLevel, c.allyType, 2);
+        for (int i = 0; i < c.enemies; ++i) enemy(c.won ? 1 : 3, ChessType::MELEE, i);
+        Prepare();
+        const auto id = GameManager::onBattleStart.subscribe([b = battle->handle<Tovu::BattleController>()] {
+            if (auto* battle = b.get()) battle->StartBattle();
+        });
+        Tovu::GameManager::onBattleStart.raise();
+        Tovu::GameManager::onBattleStart.unsubscribe(id);
+        ASSERT_EQ(GameManager::BattleState, BattleState::FIGHT);
+        ASSERT_TRUE(host::Engine::runUntil([] { return GameManager::BattleState == BattleState::FINISH; }, 120));
+        EXPECT_EQ(battle->enemyCrowd.empty(), c.won);
+        EXPECT_EQ(battle->allyFighter.empty(), !c.won);
+        EXPECT_TRUE(logged(c.won ? "level_001_win" : "level_001_lose"));
+        EXPECT_FALSE(logged(c.won ? "level_001_lose" : "level_001_win"));
+        host::Engine::runFor(1);
+        for (AICharacter* f : c.won ? battle->allyFighter : battle->enemyCrowd) EXPECT_TRUE(facesMark(f, mark()));
+        const float left = battle->enemyHealthLeft();
+        EXPECT_TRUE(c.won ? left == 0 : (left > 0 && left <= 1)) << left;
+    }
 }
 
 TEST_F(BattleFlowTest, AFightWithAnEmptySideFinishesAtOnce) {

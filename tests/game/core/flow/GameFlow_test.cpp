@@ -289,3 +289,30 @@ TEST_F(GameFlowTest, TheChasersOfTheLastLevelReturnToTheirPoolOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run level's start: the play event with the level at three digits or
+// more, the in-run panel, the run's states.
+TEST_F(GameFlowTest, StartingARunLogsThePlayEventAndEntersTheRun) {
+    launch();
+    untilPrepared();
+    for (auto [level, event] : {std::pair{1, "level_001_play"}, std::pair{1000, "level_1000_play"}}) {
+        GameRes::SetLevel(Level_type::Normal, level);
+        game.gameManager->StartLevel();
+        const auto logged = testsupport::analyticsWithPrefix("level_");
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back(), event);
+        EXPECT_EQ(GameManager::GameState, GameState::INGAME);
+        EXPECT_EQ(GameManager::BattleState, BattleState::NONE);
+        EXPECT_TRUE(game.uiManager->GetScreen<Tovu::ScreenUI>(Tovu::ScreenName::INGAME)->gameObject().activeSelf());
+        EXPECT_FALSE(game.uiManager->GetScreen<Tovu::ScreenUI>(Tovu::ScreenName::BATTLE)->gameObject().activeSelf());
+    }
+    // The start request is raised to its listeners (the battle is one of them).
+    int heard = 0;
+    GameManager::onBattleStart.subscribe([&] { ++heard; });
+    game.gameManager->StartBattle();
+    EXPECT_EQ(heard, 1);
+}
+
+}  // namespace

@@ -11,11 +11,14 @@
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/CourseFixture.h"
+#include "game/core/data/GameData.h"
 #include "game/runner/backward/EndingDefend.h"
+#include "game/runner/backward/EnemyFactoryPrefab.h"
 #include "game/runner/backward/EnemyChaser.h"
 #include "game/runner/backward/EnemyFactory.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "platform/Time.h"
+#include "platform/world/Animator.h"
 #include "platform/world/Material.h"
 #include "platform/world/Pool.h"
 #include "platform/world/Renderer.h"
@@ -589,6 +592,39 @@ TEST_F(BackwardRunTest, TheCourseEndInTheNormalModeStartsOnlyTheBattle) {
         GameObject::Destroy(battleObj);
         frames(1);
     }
+}
+
+TEST_F(BackwardRunTest, TheAuthoredFirstBackwardLevelSpawnsItsWavesFromTheAuthoredTemplates) {
+    const Tovu::GameDataResult data = Tovu::GameData::Load();
+    ASSERT_TRUE(data) << data.error;
+    const auto& authored = data.data->waves;
+    ASSERT_FALSE(authored.backwardLevels.empty());
+    for (AllyRunner* r : members(6)) r->transform().setPosition({100, 0, r->transform().position().z});  // out of reach
+    GameObject::Destroy(&factory->gameObject());
+    frames(1);
+    EnemyFactory* built = Tovu::BuildEnemyFactory(authored.factoryConfig, &data.data->animators, crowd);
+    ASSERT_EQ(built->factoryConfig.enemyContainer.size(), authored.factoryConfig.enemyContainer.size());
+    const auto& waves = authored.backwardLevels[0].waves;
+    int expected = 0;
+    double span = 0;
+    for (const Wave& w : waves) {
+        for (const auto& g : w.waveInfos) expected += g.num * w.spawnCount;
+        span += w.spawnCount * w.spawnTime;
+    }
+    crowd->transform().setPosition({0, 0, -500});  // far ahead of the chasers' reach
+    built->PrepareLevel(std::vector<Tovu::TriggerChangeDirection*>{}, waves);
+    ASSERT_TRUE(host::Engine::runUntil([&] { return !built->currentWave(); }, span + 2));
+    EXPECT_EQ(int(built->Chasers().size()), expected);
+    for (EnemyChaser* c : built->Chasers()) {
+        EXPECT_TRUE(c->isActive);
+        EXPECT_FLOAT_EQ(c->animator->GetFloat("MoveAmount"), 1);
+        EXPECT_EQ(c->materials.size(), 1u);
+    }
+    // An arrow volley kills one into its ragdoll.
+    EnemyChaser* first = built->Chasers()[0];
+    first->TakeDamage(first->healthPoint);
+    EXPECT_EQ(int(built->Chasers().size()), expected - 1);
+    EXPECT_EQ(platform::PoolManager::Get("FX")->CountSpawned(), 1);
 }
 
 }  // namespace

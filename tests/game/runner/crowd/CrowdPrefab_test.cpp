@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/camera/CameraRigPrefab.h"
+#include "game/core/fighter/AICharacter.h"
 #include "game/core/fighter/FighterPrefabs.h"
 #include "host/Input.h"
 #include "platform/world/Animator.h"
@@ -15,6 +16,7 @@
 #include "host/LogCapture.h"
 #include "support/FightScene.h"
 #include "support/Fixture.h"
+#include "support/MathChecks.h"
 
 namespace {
 
@@ -67,6 +69,33 @@ TEST_F(CrowdPrefabTest, ARunAnimatesTheLibrarysRunnerAndTheCameraFollows) {
     host::Engine::runFor(1.0);
     EXPECT_EQ(animator->GetFloat("MoveAmount"), 1);
     EXPECT_GT(rig->transform().position().z, rigAt.z + 5) << "the rig follows the crowd down the road";
+}
+
+// A spawner on the course places one free runner from the library: the melee
+// or the ranged template as it says, wired as a runner, its placeholder hidden.
+TEST_F(CrowdPrefabTest, ASpawnerPlacesOneFreeRunnerOfItsKind) {
+    GameObject* lib = Tovu::BuildFighterPrefabs(testsupport::shippedData());
+    auto& library = *lib->GetComponent<Tovu::FighterPrefabs>();
+    for (bool melee : {true, false}) {
+        SCOPED_TRACE(melee ? "melee" : "ranged");
+        auto* spot = GameObject::Create("Spawner");
+        spot->transform().setPosition({3, 0, 40});
+        auto* spawner = spot->AddComponent<Tovu::AllySpawner>();
+        spawner->aiCharacters = {library.Fighter("Melee01")->GetComponent<Tovu::AICharacter>()->handle<Tovu::AICharacter>(),
+                                 library.Fighter("Ranger01")->GetComponent<Tovu::AICharacter>()->handle<Tovu::AICharacter>()};
+        spawner->isMelee = melee;
+        spawner->cubeTest = GameObject::Create("Cube", spot)->handle();
+        host::Engine::step();
+        ASSERT_EQ(spot->children().size(), 2u);
+        GameObject* placed = spot->children()[1];
+        EXPECT_EQ(placed->name(), melee ? "Melee01(Clone)" : "Ranger01(Clone)");
+        EXPECT_TRUE(testsupport::nearPoint(placed->transform().position(), {3, 0, 40}, 1e-4f));
+        auto* runner = placed->GetComponent<Tovu::AllyRunner>();
+        ASSERT_NE(runner, nullptr);
+        EXPECT_TRUE(runner->hasInit);
+        EXPECT_FALSE(runner->collected);
+        EXPECT_FALSE(spawner->cubeTest->activeSelf());
+    }
 }
 
 TEST_F(CrowdPrefabTest, AnUnknownFirstRunnerIsLoggedAndNoLevelIsPrepared) {
