@@ -14,6 +14,7 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/EndGame.h"
+#include "game/core/screens/ScreenWidgets.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/crowd/CrowdPrefab.h"
@@ -72,8 +73,11 @@ GameScene BuildGameScene(const GameData& data) {
         panelObj->SetActive(false);
         scene.uiManager->screens.push_back(addPanel(*panelObj, entry)->handle<ScreenUI>());
     }
-    scene.uiManager->coinDisplay =
-        GameObject::Create("CoinDisplay", uiObj)->AddComponent<CoinDisplay>()->handle<CoinDisplay>();
+    CoinDisplay* coinDisplay = BuildCoinDisplay(uiObj);
+    scene.uiManager->coinDisplay = coinDisplay->handle<CoinDisplay>();
+    BuildFXConnection(uiObj, coinDisplay->gameObject().findChild("CoinIcon"));
+    BuildOfflineEarning(uiObj);
+    BuildSettingsPopup(uiObj);
 
     GameObject* lcObj = GameObject::Create("LevelController");
     scene.levelController = lcObj->AddComponent<LevelController>();

@@ -11,7 +11,8 @@
 //   "UIManager"        UIManager, CanvasScaler
 //     "<panel>"        one per authored screen, in order (BattlePanel, EndGame
 //                      or a plain ScreenUI for the panels built later), hidden
-//     "CoinDisplay"    CoinDisplay
+//     "CoinDisplay"    CoinDisplay (with its labels), then "FXConnection",
+//                      "OfflineEarning" and "SettingPopup" (ScreenWidgets.h)
 //   "LevelController"  LevelController: each level's battle becomes its child
 //   "Battle"           inactive: the battle template the levels copy
 //
