@@ -42,7 +42,7 @@ void BM_FrameWithCoinCountAndBurst(benchmark::State& state) {
         if (frame % kCountFrames == 0) {
             state.PauseTiming();
             data->AddCoin(frame % 60 == 0 ? 2500 : -2000, 0, "reward");
-            if (frame % kBurstFrames == 0) fx->PlayFx3(platform::Vector3(0, -3, 0));
+            if (frame % kBurstFrames == 0) fx->PlayFx3(platform::Vector3{0, -3, 0});
             state.ResumeTiming();
         }
         host::Engine::step();

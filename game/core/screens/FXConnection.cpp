@@ -52,7 +52,7 @@ void FXConnection::PlayFx2(const Vector3& pos) {
         Transform& coin = children[i]->transform();
         const float dx = platform::Random::Range(-maxDistance, maxDistance);
         const float dy = platform::Random::Range(-maxDistance, maxDistance);
-        Tweens::Move(coin, coin.position() + Vector3(dx, dy, 0), moveTime * 0.5f)
+        Tweens::Move(coin, coin.position() + Vector3{dx, dy, 0}, moveTime * 0.5f)
             .SetDelay(0.05f * float(i))
             .SetEase(kEase)
             .OnComplete([self, &coin] {
@@ -96,7 +96,7 @@ void FXConnection::burst(const Vector3& pos, const Vector3* end) {
         Transform& coin = coins[i]->transform();
         const float dx = platform::Random::Range(-maxDistance, maxDistance);
         const float dy = platform::Random::Range(-maxDistance, maxDistance);
-        Tweens::Move(coin, coin.position() + Vector3(dx, dy, 0), moveTime / 3)
+        Tweens::Move(coin, coin.position() + Vector3{dx, dy, 0}, moveTime / 3)
             .SetDelay(0.025f * float(i))
             .SetEase(kEase)
             .OnComplete([self, &coin, toGiven, given] {
@@ -140,7 +140,7 @@ void FXConnection::PlayFX4(const Vector3& pos, int amount) {
         GameObject* coin = GameObject::Instantiate(coinTemplate, group);
         if (!coin) continue;
         coin->SetActive(true);
-        coin->transform().setPosition(pos + Vector3(0, 1.5f, 0));
+        coin->transform().setPosition(pos + Vector3{0, 1.5f, 0});
     }
     auto self = handle<FXConnection>();
     auto groupHandle = group->handle();
@@ -159,10 +159,10 @@ void FXConnection::PlayFX4(const Vector3& pos, int amount) {
 
 void FXConnection::IconScale(Transform* cur) {
     if (!cur) return;
-    cur->setLocalScale(Vector3(1, 1, 1));
+    cur->setLocalScale(Vector3{1, 1, 1});
     Tweens::NewSequence()
-        .Append(Tweens::Scale(*cur, Vector3(1.5f, 1.5f, 1.5f), 0.12f).SetEase(kEase))
-        .Append(Tweens::Scale(*cur, Vector3(1, 1, 1), 0.1f).SetEase(kEase));
+        .Append(Tweens::Scale(*cur, Vector3{1.5f, 1.5f, 1.5f}, 0.12f).SetEase(kEase))
+        .Append(Tweens::Scale(*cur, Vector3{1, 1, 1}, 0.1f).SetEase(kEase));
 }
 
 void FXConnection::CallSound() {

@@ -90,8 +90,8 @@ void OfflineEarning::Check() {
 
     gameObject().SetActive(true);
     if (platform::GameObject* body = popup.get()) {
-        body->transform().setLocalScale(platform::Vector3(0, 0, 0));
-        platform::Tweens::Scale(body->transform(), platform::Vector3(1, 1, 1), 1.0f).SetEase(platform::Ease::OutCubic);
+        body->transform().setLocalScale(platform::Vector3{0, 0, 0});
+        platform::Tweens::Scale(body->transform(), platform::Vector3{1, 1, 1}, 1.0f).SetEase(platform::Ease::OutCubic);
     }
     rewardCoin = RewardFor(hours, GameRes::GetLevel(Level_type::Normal));
     if (auto* t = txtCoin.get()) t->text = SdkUtil::convertMoneyToString(rewardCoin);

@@ -115,7 +115,7 @@ TEST_F(FXConnectionTest, ACountedBurstEndsAtTheFirstArrivalAndAnEmptyOneLeavesNo
     ASSERT_EQ(groups().size(), 1u);
     const auto coins = groups()[0]->children();
     ASSERT_EQ(coins.size(), 3u);
-    for (GameObject* c : coins) EXPECT_LT(dist(c->transform().position(), kFrom + Vector3(0, 1.5f, 0)), 1e-4f);
+    for (GameObject* c : coins) EXPECT_LT(dist(c->transform().position(), kFrom + Vector3{0, 1.5f, 0}), 1e-4f);
 
     ASSERT_TRUE(Engine::runUntil([&] { return groups().empty(); }, 2.0));
     Engine::runFrames(4);
