@@ -12,6 +12,7 @@
 #include "foundation/GameRes.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/screens/FXConnection.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -277,6 +278,7 @@ void LuckySpin::CompleteSpin(WheelPiece prize) {
         }
     } else {
         if (dm) dm->AddCoin(prize.amount, 0.5f, "LuckySpin");
+        if (auto* fx = FXConnection::Instance()) fx->PlayFx3(transform().position());
     }
     auto self = handle<LuckySpin>();
     platform::Tweens::DelayedCall(1, [self] {
@@ -346,4 +348,56 @@ void LuckySpin::Update() {
     if (auto* b = spinFree.get()) b->interactable = true;
     setText(timeText, "SPIN");
     setActive(notify, true);
+}
+
+// ---------------------------------------------------------------- prefab
+
+LuckySpin* BuildLuckySpin(GameObject* parent, std::vector<WheelPiece> slices) {
+    using platform::ui::Button;
+    using platform::ui::Image;
+    using platform::ui::Text;
+    GameObject* root = GameObject::Create("LuckySpin", parent);
+    auto* wheel = root->AddComponent<LuckySpin>();
+    wheel->wheelPieces = std::move(slices);
+
+    GameObject* panel = GameObject::Create("LuckySpinHolder", root);
+    panel->SetActive(false);
+    wheel->holder = panel->handle();
+    GameObject* circle = GameObject::Create("WheelCircle", panel);
+    wheel->wheelCircle = circle->handle();
+    wheel->pieceHolder = GameObject::Create("PieceHolder", circle)->handle();
+    wheel->lineHolder = GameObject::Create("LineHolder", circle)->handle();
+
+    auto button = [](const char* name, GameObject* under) {
+        GameObject* o = GameObject::Create(name, under);
+        o->AddComponent<Image>();
+        return o->AddComponent<Button>()->handle<Button>();
+    };
+    wheel->spinFree = button("SpinFree", panel);
+    wheel->timeText = GameObject::Create("TimeText", &wheel->spinFree->gameObject())->AddComponent<Text>()->handle<Text>();
+    wheel->notify = GameObject::Create("Notify", &wheel->spinFree->gameObject())->handle();
+    wheel->spinWithAD = button("SpinWithAD", panel);
+    wheel->close = button("Close", panel);
+
+    GameObject* card = GameObject::Create("Reward", panel);
+    GameObject::Create("Image", card)->AddComponent<Image>();
+    GameObject::Create("Text", card)->AddComponent<Text>();
+    card->SetActive(false);
+    wheel->reward = card->handle();
+    GameObject* coins = GameObject::Create("CoinPos", panel);
+    coins->transform().setLocalPosition(Vector3(0, 4, 0));
+    wheel->coinPos = coins->handle();
+
+    GameObject* pieceTpl = GameObject::Create("PieceTemplate", root);
+    auto* view = pieceTpl->AddComponent<Piece>();
+    view->icon = GameObject::Create("Icon", pieceTpl)->AddComponent<Image>()->handle<Image>();
+    view->text = GameObject::Create("Text", pieceTpl)->AddComponent<Text>()->handle<Text>();
+    pieceTpl->transform().setLocalPosition(Vector3(0, 1.5f, 0));
+    pieceTpl->SetActive(false);
+    wheel->pieceTemplate = pieceTpl->handle();
+    GameObject* lineTpl = GameObject::Create("LineTemplate", root);
+    lineTpl->AddComponent<Image>();
+    lineTpl->SetActive(false);
+    wheel->lineTemplate = lineTpl->handle();
+    return wheel;
 }

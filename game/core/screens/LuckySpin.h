@@ -87,3 +87,10 @@ private:
     bool onLine_ = false;
     platform::Tween spinTween_;
 };
+
+// The wheel's objects under `parent`: the panel "LuckySpinHolder" (hidden) with
+// the turning "WheelCircle" (holding "PieceHolder" and "LineHolder"), the
+// buttons "SpinFree" (with "TimeText" and "Notify"), "SpinWithAD" and "Close",
+// the won-piece card "Reward" and its target "CoinPos"; and the inactive slice
+// and separator templates. The wheel is not initialised.
+LuckySpin* BuildLuckySpin(platform::GameObject* parent, std::vector<WheelPiece> slices);
