@@ -23,7 +23,7 @@ void show(const platform::Handle<platform::ui::Text>& label, int value) {
 }
 
 template <typename Fn>
-void bind(const platform::Handle<platform::ui::Button>& button, Fn fn) {
+void bindClick(const platform::Handle<platform::ui::Button>& button, Fn fn) {
     if (auto* b = button.get()) b->onClick.AddListener(std::move(fn));
 }
 
@@ -34,12 +34,12 @@ void createLevel() {
 }  // namespace
 
 void TestPanel::Start() {
-    bind(changeSpeed, [this] { ChangeSpeed(); });
+    bindClick(changeSpeed, [this] { ChangeSpeed(); });
     timeScale = 1;
     show(speedTxt, timeScale);
-    bind(nextBtn, [this] { Next(); });
-    bind(backBtn, [this] { Back(); });
-    bind(addBtn, [this] { Add(); });
+    bindClick(nextBtn, [this] { Next(); });
+    bindClick(backBtn, [this] { Back(); });
+    bindClick(addBtn, [this] { Add(); });
 }
 
 void TestPanel::Add() {
