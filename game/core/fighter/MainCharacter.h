@@ -12,6 +12,7 @@
 #include "game/core/fighter/MoveSetInfo.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace platform {
 class CharacterController;
@@ -23,7 +24,7 @@ class MainCharacterAnimator;
 
 // The touch surface: a drag longer than 50 pixels is a swipe, anything
 // shorter a tap. Each is reported once.
-class InputHandle : public platform::Copyable<InputHandle> {
+class InputHandle : public platform::Copyable<InputHandle>, public platform::ui::PointerHandler {
 public:
     platform::Vector2 direction;  // the last drag, normalised
     platform::Vector2 startPosition;
@@ -49,7 +50,8 @@ public:
     void animator(MainCharacterAnimator* a);
 
     void Initialize() override;
-    void Active() override {}
+    // Joins the fight without entering any automatic state.
+    void Active() override;
     void PrepareBattle(BattleController* battle) override { AICharacter::PrepareBattle(battle); }
     void PrepareBattle(FighterBattle* battle) override { AICharacter::PrepareBattle(battle); }
     std::vector<AICharacter*> GetTargets() override;
