@@ -15,6 +15,7 @@
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/save/DataManager.h"
 #include "host/Host.h"
+#include "host/LogCapture.h"
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
@@ -246,6 +247,11 @@ TEST_F(LuckySpinTest, StoredTextThatDoesNotReadIsAReadyFreeSpin) {
         EXPECT_EQ(timeText(), c.shown) << c.text;
         EXPECT_EQ(button("SpinFree").interactable, std::string(c.shown) == "SPIN") << c.text;
     }
+    // The stored text is read when it changes, not at every frame.
+    host::LogCapture::clear();
+    PlayerPrefs::SetString("next_time_spin", "15.01.2025 10:03");
+    Engine::runFrames(30);
+    EXPECT_EQ(host::LogCapture::count("does not read as a time"), 1u);
     EXPECT_EQ(LuckySpin::parseTime(LuckySpin::formatTime(platform::DateTime(2031, 7, 4, 23, 59, 58, 0))),
               platform::DateTime(2031, 7, 4, 23, 59, 58, 0));
 }
