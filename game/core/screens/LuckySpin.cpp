@@ -136,7 +136,7 @@ void LuckySpin::Initialize() {
     pieces.assign(std::size_t(count), {});
     GameObject* pieceParent = pieceHolder.get();
     GameObject* lineParent = lineHolder.get();
-    const Vector3 back(0, 0, -1);
+    const Vector3 back{0, 0, -1};
     for (int c = 0; c < count; ++c) {
         wheelPieces[std::size_t(c)].index = c;
         if (GameObject* tpl = pieceTemplate.get(); tpl && pieceParent) {
@@ -225,7 +225,7 @@ void LuckySpin::Spin() {
     prevAngle_ = currAngle_ = wheel->transform().eulerAngles().z;
     onLine_ = false;
     auto self = handle<LuckySpin>();
-    spinTween_ = platform::Tweens::Rotate(wheel->transform(), Vector3(0, 0, -t), kSpinSeconds)
+    spinTween_ = platform::Tweens::Rotate(wheel->transform(), Vector3{0, 0, -t}, kSpinSeconds)
                      .SetEase(platform::Ease::InOutCubic)
                      .SetTarget(&gameObject())
                      .OnUpdate([self] {
@@ -261,8 +261,8 @@ void LuckySpin::CompleteSpin(WheelPiece prize) {
         }
         if (GameObject* card = reward.get()) {
             card->SetActive(true);
-            card->transform().setLocalPosition(Vector3(0, 0, 0));
-            card->transform().setLocalScale(Vector3(1, 1, 1));
+            card->transform().setLocalPosition(Vector3{0, 0, 0});
+            card->transform().setLocalScale(Vector3{1, 1, 1});
             const auto& kids = card->children();
             if (kids.size() > 0)
                 if (auto* img = kids[0]->GetComponent<platform::ui::Image>())
@@ -385,14 +385,14 @@ LuckySpin* BuildLuckySpin(GameObject* parent, std::vector<WheelPiece> slices) {
     card->SetActive(false);
     wheel->reward = card->handle();
     GameObject* coins = GameObject::Create("CoinPos", panel);
-    coins->transform().setLocalPosition(Vector3(0, 4, 0));
+    coins->transform().setLocalPosition(Vector3{0, 4, 0});
     wheel->coinPos = coins->handle();
 
     GameObject* pieceTpl = GameObject::Create("PieceTemplate", root);
     auto* view = pieceTpl->AddComponent<Piece>();
     view->icon = GameObject::Create("Icon", pieceTpl)->AddComponent<Image>()->handle<Image>();
     view->text = GameObject::Create("Text", pieceTpl)->AddComponent<Text>()->handle<Text>();
-    pieceTpl->transform().setLocalPosition(Vector3(0, 1.5f, 0));
+    pieceTpl->transform().setLocalPosition(Vector3{0, 1.5f, 0});
     pieceTpl->SetActive(false);
     wheel->pieceTemplate = pieceTpl->handle();
     GameObject* lineTpl = GameObject::Create("LineTemplate", root);
