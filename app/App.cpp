@@ -201,6 +201,7 @@ void buildScene() {
     sdk.withPurchases = true;
     sdk.realAdapters = true;
     sdk.withBillboards = true;
+    sdk.withNetworkBillboards = true;
     standins::buildSdkScene(sdk);
     GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
     // The frame-time label of the immediate-mode interface.

@@ -69,7 +69,7 @@ AdMyObject* AdMyHelper::getAdsWithType(AdCanvasSize, const std::string& placemen
         takeFromPool(kSize, placement, pos, forward, _target, BaseAdCanvasObject::kLookAtEveryFrame, isFloowY));
     if (!ob) return nullptr;
     // The billboard stands above the point; its `pos` keeps the point asked.
-    ob->transform().setPosition(pos + platform::Vector3(0, kLift, 0));
+    ob->transform().setPosition(pos + platform::Vector3{0, kLift, 0});
     if (cam) ob->onchangeCamera(platform::Camera::main());
     return ob;
 }
@@ -176,20 +176,20 @@ void AdMyFaceSize::setSize(const platform::Vector2& size) {
     auto scale = [](const platform::Handle<platform::GameObject>& piece, const Vector3& s) {
         if (platform::GameObject* o = piece.get()) o->transform().setLocalScale(s);
     };
-    place(center, Vector3(0, 0, 0));
-    scale(center, Vector3(edgeW, edgeH, 0.2f));
-    place(connerTL, Vector3(w / 2 - 0.125f, h / 2 - 0.125f, 0));
-    place(connerTR, Vector3(0.125f - w / 2, h / 2 - 0.125f, 0));
-    place(connerBL, Vector3(w / 2 - 0.125f, 0.125f - h / 2, 0));
-    place(connerBR, Vector3(0.125f - w / 2, 0.125f - h / 2, 0));
-    place(top, Vector3(0, h / 2 - 0.125f, 0));
-    scale(top, Vector3(edgeW, 1, 0.2f));
-    place(buttom, Vector3(0, 0.125f - h / 2, 0));
-    scale(buttom, Vector3(edgeW, 1, 0.2f));
-    place(left, Vector3(w / 2 - 0.125f, 0, 0));
-    scale(left, Vector3(edgeH, 1, 0.2f));
-    place(right, Vector3(0.125f - w / 2, 0, 0));
-    scale(right, Vector3(edgeH, 1, 0.2f));
+    place(center, Vector3{0, 0, 0});
+    scale(center, Vector3{edgeW, edgeH, 0.2f});
+    place(connerTL, Vector3{w / 2 - 0.125f, h / 2 - 0.125f, 0});
+    place(connerTR, Vector3{0.125f - w / 2, h / 2 - 0.125f, 0});
+    place(connerBL, Vector3{w / 2 - 0.125f, 0.125f - h / 2, 0});
+    place(connerBR, Vector3{0.125f - w / 2, 0.125f - h / 2, 0});
+    place(top, Vector3{0, h / 2 - 0.125f, 0});
+    scale(top, Vector3{edgeW, 1, 0.2f});
+    place(buttom, Vector3{0, 0.125f - h / 2, 0});
+    scale(buttom, Vector3{edgeW, 1, 0.2f});
+    place(left, Vector3{w / 2 - 0.125f, 0, 0});
+    scale(left, Vector3{edgeH, 1, 0.2f});
+    place(right, Vector3{0.125f - w / 2, 0, 0});
+    scale(right, Vector3{edgeH, 1, 0.2f});
 }
 
 }  // namespace davazi::sdk

@@ -79,7 +79,7 @@ GameObject* buildNetworkBillboardTemplate(const BillboardTemplateSpec& spec, con
             GameObject* face = buildFace(canvasObj, fmt::format("Face{}", i), s.width, s.height);
             face->layer = layerNo;
             auto* box = face->AddComponent<platform::BoxCollider>();
-            box->size = platform::Vector3(s.width, s.height, 0.05f);
+            box->size = platform::Vector3{s.width, s.height, 0.05f};
             AdMyInfo info;
             info.face = face->handle();
             info.cvAd = canvas->handle<platform::ui::Canvas>();
@@ -91,7 +91,7 @@ GameObject* buildNetworkBillboardTemplate(const BillboardTemplateSpec& spec, con
             auto* mesh = surface->AddComponent<platform::MeshRenderer>();
             mesh->setSharedMaterial(surfaceMaterial());
             auto* box = surface->AddComponent<platform::BoxCollider>();
-            box->size = platform::Vector3(s.width, s.height, 0.05f);
+            box->size = platform::Vector3{s.width, s.height, 0.05f};
             if (kind == NetworkBillboardKind::Adverty)
                 surface->AddComponent<platform::adverty::AdvertyUnit>()->unitName = s.placementId;
             BaseAdInfo info;

@@ -140,8 +140,7 @@ SdkScene buildSdkScene(const SdkSceneOptions& o) {
         scene.billboards = built.hub;
         scene.gadsme = built.gadsme;
         scene.testBillboards = built.test;
-        // The Adverty, Bidstack, Google immersive and house adapters after them.
-        davazi::sdk::addNetworkAdapters(built, templates);
+        if (o.withNetworkBillboards) davazi::sdk::addNetworkAdapters(built, templates);
     }
     if (o.withPurchases) {
         scene.inapp = GameObject::Create("InappHelper")->AddComponent<InappHelper>();

@@ -71,6 +71,9 @@ struct SdkSceneOptions {
     // The billboard hub ("AdCanvasHelper") with the Gadsme and test adapters
     // and the shipped billboard templates, after the bridges.
     bool withBillboards = false;
+    // With the billboards, the Adverty, Bidstack, Google immersive and house
+    // adapters after the Gadsme and test adapters.
+    bool withNetworkBillboards = false;
     // InappHelper and HandleSub (objects of those names), the helper's
     // _handleSub pointing at the tracker, after the bridges.
     bool withPurchases = false;

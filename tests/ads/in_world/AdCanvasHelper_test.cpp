@@ -106,10 +106,10 @@ TEST_F(AdCanvasHelperTest, SetUpRegistersInOrderAndStartsEveryAdapter) {
     EXPECT_FALSE(hub->isEnableClick());
 
     // A second hub removes itself.
-    auto* second = GameObject::Create("AdCanvasHelper2")->AddComponent<AdCanvasHelper>();
+    auto second = GameObject::Create("AdCanvasHelper2")->AddComponent<AdCanvasHelper>()->handle<AdCanvasHelper>();
     host::Engine::step();
     EXPECT_EQ(AdCanvasHelper::Instance, hub);
-    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_FALSE(second);
 }
 
 TEST_F(AdCanvasHelperTest, RotationTexts) {

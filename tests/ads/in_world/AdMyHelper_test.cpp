@@ -36,7 +36,7 @@ TEST_F(AdMyTest, RequestsGetNoBillboardAndThePoolStaysAsSetUp) {
     platform::PlayerPrefs::SetString("cf_list_adcanvas", "5");
     build();
     EXPECT_EQ(AdMyHelper::Instance, nets.admy);
-    EXPECT_EQ(AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3(0, 0, 10), false, Vector3(),
+    EXPECT_EQ(AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3{0, 0, 10}, false, Vector3(),
                                     &cam->transform(), 2, false, -1),
               nullptr);
     const auto [freeN, useN] = poolOf(*nets.admy);
@@ -47,22 +47,22 @@ TEST_F(AdMyTest, RequestsGetNoBillboardAndThePoolStaysAsSetUp) {
 TEST_F(AdMyTest, TakeStandsTheBillboardAboveThePointWithinTheCameraView) {
     build();
     // Without a camera of its own every point passes the view test.
-    AdMyObject* ob = take(Vector3(0, 0, -50));
+    AdMyObject* ob = take(Vector3{0, 0, -50});
     ASSERT_NE(ob, nullptr);
-    EXPECT_TRUE(ob->transform().position() == Vector3(0, 7, -50));
-    EXPECT_TRUE(ob->pos == Vector3(0, 0, -50));
+    EXPECT_TRUE(ob->transform().position() == (Vector3{0, 7, -50}));
+    EXPECT_TRUE(ob->pos == (Vector3{0, 0, -50}));
     EXPECT_EQ(ob->adType, AdCanvasSize::Size6x5);
     EXPECT_EQ(ob->stateLoockat, 1);
     nets.admy->freeAd(ob);
 
     AdCanvasHelper::OnChangeCamera(cam);
     ASSERT_EQ(nets.admy->mainCamera.get(), cam);
-    EXPECT_EQ(take(Vector3(0, 0, -50)), nullptr);  // behind the camera
-    const Vector3 onEdge = cam->ViewportToWorldPoint(Vector3(0, 0.5f, 10));
+    EXPECT_EQ(take(Vector3{0, 0, -50}), nullptr);  // behind the camera
+    const Vector3 onEdge = cam->ViewportToWorldPoint(Vector3{0, 0.5f, 10});
     EXPECT_EQ(take(onEdge), nullptr);
-    AdMyObject* inView = take(Vector3(0, 0, 10));
+    AdMyObject* inView = take(Vector3{0, 0, 10});
     ASSERT_NE(inView, nullptr);
-    EXPECT_TRUE(inView->transform().position() == Vector3(0, 7, 10));
+    EXPECT_TRUE(inView->transform().position() == (Vector3{0, 7, 10}));
     // The billboard's canvases take pointer events through the engine's main camera.
     for (const auto& info : inView->listAdInfo) EXPECT_EQ(info.cvAd->worldCamera.get(), cam);
 }
@@ -71,17 +71,17 @@ TEST_F(AdMyTest, AtMostFifteenInUse) {
     build();
     std::vector<AdMyObject*> taken;
     for (int i = 0; i < 15; ++i) {
-        taken.push_back(take(Vector3(float(i), 0, 10)));
+        taken.push_back(take(Vector3{float(i), 0, 10}));
         ASSERT_NE(taken.back(), nullptr) << i;
     }
-    EXPECT_EQ(take(Vector3(0, 0, 10)), nullptr);
+    EXPECT_EQ(take(Vector3{0, 0, 10}), nullptr);
     nets.admy->freeAd(taken[3]);
-    EXPECT_EQ(take(Vector3(0, 0, 10)), taken[3]);
+    EXPECT_EQ(take(Vector3{0, 0, 10}), taken[3]);
 }
 
 TEST_F(AdMyTest, LoadedMarkingShowsTheFaces) {
     build();
-    AdMyObject* ob = take(Vector3(0, 0, 10));
+    AdMyObject* ob = take(Vector3{0, 0, 10});
     ASSERT_NE(ob, nullptr);
     EXPECT_FALSE(facesOn(*ob));
     EXPECT_FALSE(ob->isLoaded());
@@ -89,7 +89,7 @@ TEST_F(AdMyTest, LoadedMarkingShowsTheFaces) {
     EXPECT_TRUE(facesOn(*ob));
     // Moving between the pools keeps the faces shown.
     nets.admy->freeAd(ob);
-    EXPECT_EQ(take(Vector3(0, 0, 10)), ob);
+    EXPECT_EQ(take(Vector3{0, 0, 10}), ob);
     EXPECT_TRUE(facesOn(*ob));
     EXPECT_TRUE(ob->isLoaded());
 }
@@ -140,26 +140,26 @@ TEST_F(AdMyTest, FaceLayoutTilesTheFace) {
     host::Engine::step();  // start lays out the (1, 1) face
     auto pos = [](const platform::Handle<GameObject>& h) { return h->transform().localPosition(); };
     auto scl = [](const platform::Handle<GameObject>& h) { return h->transform().localScale(); };
-    EXPECT_TRUE(scl(layout->center) == Vector3(1, 1, 0.2f));
-    EXPECT_TRUE(pos(layout->connerTL) == Vector3(0.375f, 0.375f, 0));
+    EXPECT_TRUE(scl(layout->center) == (Vector3{1, 1, 0.2f}));
+    EXPECT_TRUE(pos(layout->connerTL) == (Vector3{0.375f, 0.375f, 0}));
     for (auto* e : {&layout->top, &layout->buttom, &layout->left, &layout->right})
-        EXPECT_TRUE(scl(*e) == Vector3(1, 1, 0.2f));
+        EXPECT_TRUE(scl(*e) == (Vector3{1, 1, 0.2f}));
 
     layout->setSize(Vector2{2, 1});
     EXPECT_TRUE(layout->sizeAd == (Vector2{2, 1}));
-    EXPECT_TRUE(scl(layout->center) == Vector3(3, 1, 0.2f));
-    EXPECT_TRUE(pos(layout->connerTL) == Vector3(0.875f, 0.375f, 0));
-    EXPECT_TRUE(pos(layout->connerTR) == Vector3(-0.875f, 0.375f, 0));
-    EXPECT_TRUE(pos(layout->connerBL) == Vector3(0.875f, -0.375f, 0));
-    EXPECT_TRUE(pos(layout->connerBR) == Vector3(-0.875f, -0.375f, 0));
-    EXPECT_TRUE(pos(layout->top) == Vector3(0, 0.375f, 0));
-    EXPECT_TRUE(pos(layout->buttom) == Vector3(0, -0.375f, 0));
-    EXPECT_TRUE(scl(layout->top) == Vector3(3, 1, 0.2f));
-    EXPECT_TRUE(scl(layout->buttom) == Vector3(3, 1, 0.2f));
-    EXPECT_TRUE(pos(layout->left) == Vector3(0.875f, 0, 0));
-    EXPECT_TRUE(pos(layout->right) == Vector3(-0.875f, 0, 0));
-    EXPECT_TRUE(scl(layout->left) == Vector3(1, 1, 0.2f));
-    EXPECT_TRUE(scl(layout->right) == Vector3(1, 1, 0.2f));
+    EXPECT_TRUE(scl(layout->center) == (Vector3{3, 1, 0.2f}));
+    EXPECT_TRUE(pos(layout->connerTL) == (Vector3{0.875f, 0.375f, 0}));
+    EXPECT_TRUE(pos(layout->connerTR) == (Vector3{-0.875f, 0.375f, 0}));
+    EXPECT_TRUE(pos(layout->connerBL) == (Vector3{0.875f, -0.375f, 0}));
+    EXPECT_TRUE(pos(layout->connerBR) == (Vector3{-0.875f, -0.375f, 0}));
+    EXPECT_TRUE(pos(layout->top) == (Vector3{0, 0.375f, 0}));
+    EXPECT_TRUE(pos(layout->buttom) == (Vector3{0, -0.375f, 0}));
+    EXPECT_TRUE(scl(layout->top) == (Vector3{3, 1, 0.2f}));
+    EXPECT_TRUE(scl(layout->buttom) == (Vector3{3, 1, 0.2f}));
+    EXPECT_TRUE(pos(layout->left) == (Vector3{0.875f, 0, 0}));
+    EXPECT_TRUE(pos(layout->right) == (Vector3{-0.875f, 0, 0}));
+    EXPECT_TRUE(scl(layout->left) == (Vector3{1, 1, 0.2f}));
+    EXPECT_TRUE(scl(layout->right) == (Vector3{1, 1, 0.2f}));
 }
 
 TEST_F(AdMyTest, ClickMaskBit0x10GatesBothHouseAndGoogleHoldBacks) {

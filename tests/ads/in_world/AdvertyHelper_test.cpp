@@ -30,7 +30,7 @@ protected:
         platform::PlayerPrefs::SetString("cf_list_adcanvas", "1");
     }
     AdvertyObject* request() {
-        return dynamic_cast<AdvertyObject*>(AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3(0, 0, 10),
+        return dynamic_cast<AdvertyObject*>(AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3{0, 0, 10},
                                                                   false, Vector3(), &cam->transform(), 2, false, -1));
     }
     static bool surfacesOn(const AdvertyObject& ob) {

@@ -31,7 +31,7 @@ TEST_F(BidstackGoogleTest, RequestsGetNoBillboardAndThePoolsStayAsSetUp) {
         platform::PlayerPrefs::SetString("cf_list_adcanvas", rotation);
         build();
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3(0, 0, 10), false, Vector3(),
+            EXPECT_EQ(AdCanvasHelper::GenAd(AdCanvasSize::Size6x5, "battle", Vector3{0, 0, 10}, false, Vector3(),
                                             &cam->transform(), 2, false, -1),
                       nullptr)
                 << rotation;
@@ -108,12 +108,12 @@ TEST_F(BidstackGoogleTest, GoogleReadsTheStoredIdListAtStart) {
 TEST_F(BidstackGoogleTest, GooglePoolTakeAllowsOneBillboardFacingItsTarget) {
     build();
     GoogleHelper& g = *nets.google;
-    GoogleObject* first = g.getAdsWithType(AdCanvasSize::Size32x5, "p1", Vector3(1, 2, 3), Vector3(), &cam->transform(), 0, false);
+    GoogleObject* first = g.getAdsWithType(AdCanvasSize::Size32x5, "p1", Vector3{1, 2, 3}, Vector3(), &cam->transform(), 0, false);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->adType, AdCanvasSize::Size6x5);
     EXPECT_EQ(first->stateLoockat, 1);
     EXPECT_EQ(first->placement, "p1");
-    EXPECT_TRUE(first->transform().position() == Vector3(1, 2, 3));
+    EXPECT_TRUE(first->transform().position() == (Vector3{1, 2, 3}));
     EXPECT_EQ(g.getAdsWithType(AdCanvasSize::Size6x5, "p2", Vector3(), Vector3(), nullptr, 2, false), nullptr);
     g.freeAd(first);
     EXPECT_EQ(g.getAdsWithType(AdCanvasSize::Size6x5, "p3", Vector3(), Vector3(), nullptr, 2, false), first);
@@ -122,7 +122,7 @@ TEST_F(BidstackGoogleTest, GooglePoolTakeAllowsOneBillboardFacingItsTarget) {
 
 TEST_F(BidstackGoogleTest, GoogleSurfacesShowOnlyWhenAnAdLoaded) {
     build();
-    GoogleObject* ob = nets.google->getAdsWithType(AdCanvasSize::Size6x5, "p", Vector3(0, 0, 10), Vector3(),
+    GoogleObject* ob = nets.google->getAdsWithType(AdCanvasSize::Size6x5, "p", Vector3{0, 0, 10}, Vector3(),
                                                    &cam->transform(), 0, false);
     ASSERT_NE(ob, nullptr);
     host::Engine::step();
@@ -141,7 +141,7 @@ TEST_F(BidstackGoogleTest, GoogleSurfacesShowOnlyWhenAnAdLoaded) {
 
 TEST_F(BidstackGoogleTest, GoogleLoadGateRunsAtMostEvery15Seconds) {
     build();
-    GoogleObject* ob = nets.google->getAdsWithType(AdCanvasSize::Size6x5, "p", Vector3(0, 0, 10), Vector3(),
+    GoogleObject* ob = nets.google->getAdsWithType(AdCanvasSize::Size6x5, "p", Vector3{0, 0, 10}, Vector3(),
                                                    &cam->transform(), 0, false);
     ASSERT_NE(ob, nullptr);
     host::Engine::step();
@@ -162,7 +162,7 @@ TEST_F(BidstackGoogleTest, GoogleLoadGateRunsAtMostEvery15Seconds) {
 
 TEST_F(BidstackGoogleTest, PointInCameraViewIsStrictInsideAndInFront) {
     build();
-    cam->transform().setPosition(Vector3(0, 0, 0));
+    cam->transform().setPosition(Vector3{0, 0, 0});
     struct Case {
         Vector3 viewport;
         bool inside;
@@ -173,7 +173,7 @@ TEST_F(BidstackGoogleTest, PointInCameraViewIsStrictInsideAndInFront) {
         EXPECT_EQ(GoogleHelper::PointInCameraView(world, cam), c.inside)
             << c.viewport.x << "," << c.viewport.y << "," << c.viewport.z;
     }
-    EXPECT_FALSE(GoogleHelper::PointInCameraView(Vector3(0, 0, 10), nullptr));
+    EXPECT_FALSE(GoogleHelper::PointInCameraView(Vector3{0, 0, 10}, nullptr));
 }
 
 TEST_F(BidstackGoogleTest, GoogleClickHoldsOpenAdsBackOnlyWithBit0x10) {
