@@ -70,7 +70,7 @@ public:
     static std::string formatTime(const platform::DateTime& utc);
     static std::optional<platform::DateTime> parseTime(const std::string& text);
 
-    // The slice the last spin drew (-1 before the first), and the wheel's tween.
+    // The slice the last spin drew (-1 before the first).
     int lastWinner() const { return lastWinner_; }
 
 private:
