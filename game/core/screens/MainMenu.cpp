@@ -40,27 +40,31 @@ void startLevel() {
 void MainMenu::Initialize(UIManager* manager) {
     ScreenUI::Initialize(manager);
     screenName(ScreenName::MENU);
-    auto self = handle<MainMenu>();
-    if (auto* trigger = startButton.get())
-        trigger->add(platform::ui::EventTriggerType::PointerDown, [](const platform::PointerEventData&) { startLevel(); });
-    if (auto* b = settingButton.get())
-        b->onClick.AddListener([self] {
-            if (MainMenu* me = self.get()) me->SettingOnClick();
-        });
-    if (auto* b = openLuckySpinBtn.get())
-        b->onClick.AddListener([self] {
-            if (MainMenu* me = self.get()) me->OpenSpin();
-        });
+    if (!bound_) {
+        // Bound once, however often the registry initialises the menu.
+        bound_ = true;
+        auto self = handle<MainMenu>();
+        if (auto* trigger = startButton.get())
+            trigger->add(platform::ui::EventTriggerType::PointerDown, [](const platform::PointerEventData&) { startLevel(); });
+        if (auto* b = settingButton.get())
+            b->onClick.AddListener([self] {
+                if (MainMenu* me = self.get()) me->SettingOnClick();
+            });
+        if (auto* b = openLuckySpinBtn.get())
+            b->onClick.AddListener([self] {
+                if (MainMenu* me = self.get()) me->OpenSpin();
+            });
+        if (auto* b = removeAdsBtn.get())
+            b->onClick.AddListener([self] {
+                if (MainMenu* me = self.get()) me->RemoveAds();
+            });
+        if (auto* b = restoreBtn.get())
+            b->onClick.AddListener([self] {
+                if (MainMenu* me = self.get()) me->Restore();
+            });
+    }
     setShown(settingPanel, false);
     if (OfflineEarning* offline = offlineEarning.get()) offline->Check();
-    if (auto* b = removeAdsBtn.get())
-        b->onClick.AddListener([self] {
-            if (MainMenu* me = self.get()) me->RemoveAds();
-        });
-    if (auto* b = restoreBtn.get())
-        b->onClick.AddListener([self] {
-            if (MainMenu* me = self.get()) me->Restore();
-        });
     setShown(restoreBtn, false);
     if (AdsHelper::isRemoveAds(1)) setShown(removeAdsBtn, false);
 }

@@ -36,6 +36,9 @@ public:
     void RemoveAds();
     void Restore();
     void OnClickPlay();
+
+private:
+    bool bound_ = false;
 };
 
 class Ingame : public ScreenUI {
