@@ -11,6 +11,7 @@
 #include "game/core/audio/AudioManager.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/screens/LuckySpin.h"
 #include "game/core/screens/OfflineEarning.h"
 #include "game/core/screens/SettingCtrl.h"
 #include "platform/Time.h"
@@ -65,6 +66,7 @@ void MainMenu::Initialize(UIManager* manager) {
     }
     setShown(settingPanel, false);
     if (OfflineEarning* offline = offlineEarning.get()) offline->Check();
+    if (LuckySpin* spin = luckySpin.get()) spin->Initialize();
     setShown(restoreBtn, false);
     if (AdsHelper::isRemoveAds(1)) setShown(removeAdsBtn, false);
 }
@@ -74,7 +76,9 @@ void MainMenu::ActiveScreen() {
     if (auto* t = levelText.get()) t->text = "Level " + std::to_string(GameRes::GetLevel(Level_type::Normal));
 }
 
-void MainMenu::OpenSpin() {}
+void MainMenu::OpenSpin() {
+    if (LuckySpin* spin = luckySpin.get()) spin->Active();
+}
 
 void MainMenu::SettingOnClick() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot("button_click", 1.0f, 0.0f);

@@ -12,6 +12,7 @@
 #include "commerce/InappHelper.h"
 #include "foundation/GameRes.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/screens/LuckySpin.h"
 #include "game/core/screens/OfflineEarning.h"
 #include "game/core/screens/PanelPrefabs.h"
 #include "game/core/screens/ScreenWidgets.h"
@@ -42,6 +43,8 @@ protected:
         settings = Tovu::BuildSettingsPopup(canvas);
         offline = Tovu::BuildOfflineEarning(canvas);
         Tovu::WireMainMenu(*menu, settings, offline);
+        wheel = BuildLuckySpin(canvas, {});
+        menu->luckySpin = wheel->handle<LuckySpin>();
         inapp = GameObject::Create("InappHelper")->AddComponent<davazi::sdk::InappHelper>();
         gm = GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
         gm->uiManager = ui->handle<Tovu::UIManager>();
@@ -55,6 +58,7 @@ protected:
     Tovu::Ingame* ingame = nullptr;
     SettingCtrl* settings = nullptr;
     Tovu::OfflineEarning* offline = nullptr;
+    LuckySpin* wheel = nullptr;
     davazi::sdk::InappHelper* inapp = nullptr;
     Tovu::GameManager* gm = nullptr;
 };
@@ -95,6 +99,10 @@ TEST_F(MainMenuTest, TheMenusButtons) {
     menu->restoreBtn.get()->gameObject().SetActive(true);
     press(menu->restoreBtn.get());
     EXPECT_TRUE(host::LogCapture::contains("RestorePurchases"));
+
+    EXPECT_FALSE(wheel->holder.get()->activeSelf());
+    press(menu->openLuckySpinBtn.get());
+    EXPECT_TRUE(wheel->holder.get()->activeSelf());
 
     // The play area starts the run on pointer down, not on a click.
     menu->startButton.get()->OnPointerClick(platform::PointerEventData{});
