@@ -348,10 +348,12 @@ int run(const Options& o, std::ostream& out) {
     const BattlePlayer* player = platform::Scene::FindObjectOfType<BattlePlayer>();
     const std::string battleLine =
         player ? fmt::format("battles: {} played, {} won, {} lost; level {} reached; {} pieces bought, "
-                                        "{} from rewarded ads ({} asked), {} merged",
+                                        "{} from rewarded ads ({} asked), {} merged; {} result bonuses taken ({} asked); "
+                                        "gold {}",
                              player->battlesWon() + player->battlesLost(), player->battlesWon(), player->battlesLost(),
                              davazi::sdk::GameRes::GetLevel(davazi::sdk::Level_type::Normal), player->piecesBought(),
-                             player->adPieces(), player->adsAsked(), player->merges())
+                             player->adPieces(), player->adsAsked(), player->merges(), player->bonusesTaken(),
+                             player->bonusesAsked(), davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0))
                : std::string("battles: no player");
     // Billboards the hub's adapters handed out, and how many of them showed.
     std::string billboardLine = "no hub";

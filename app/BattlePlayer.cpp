@@ -9,6 +9,8 @@
 #include "game/core/flow/GameManager.h"
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/screens/EndGame.h"
+#include "game/core/screens/UIManager.h"
 #include "host/Input.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -19,7 +21,9 @@ namespace app {
 using Tovu::AICharacter;
 using Tovu::BattleController;
 using Tovu::BattleState;
+using Tovu::EndGame;
 using Tovu::GameManager;
+using Tovu::UIManager;
 
 namespace {
 
@@ -65,22 +69,61 @@ void BattlePlayer::Update() {
             ++won_;
         else
             ++lost_;
-        until_ = now + continueAfter;
+        ++results_;
+        bonusAsked_ = false;
+        until_ = now + 1.5;  // a look at the result before pressing anything
         step_ = Step::Finished;
         break;
     case Step::Finished:
         if (now < until_) break;
-        step_ = Step::Idle;
-        if (GameManager* gm = GameManager::Instance()) {
-            // The result screen's Continue: the next level after a win, a
-            // replay after a loss.
-            if (battle->enemyCrowd.empty())
-                gm->NextLevel();
-            else
-                gm->CreateLevel();
-        }
+        if (playResult()) step_ = Step::Leaving;
+        break;
+    case Step::Leaving:
+        // The result screen builds the next level: a new battle is picked up
+        // above; a replay on the same battle starts again once the screen is gone.
+        if (!resultShown()) step_ = Step::Idle;
         break;
     }
+}
+
+namespace {
+EndGame* shownResult() {
+    UIManager* ui = UIManager::Instance();
+    EndGame* end = ui ? ui->GetScreen<EndGame>(Tovu::ScreenName::ENDGAME) : nullptr;
+    return end && end->gameObject().activeInHierarchy() ? end : nullptr;
+}
+}  // namespace
+
+bool BattlePlayer::resultShown() const { return shownResult() != nullptr; }
+
+bool BattlePlayer::playResult() {
+    EndGame* end = shownResult();
+    if (!end) return false;
+    auto showing = [](const auto& handle) {
+        auto* c = handle.get();
+        return c && c->gameObject().activeInHierarchy();
+    };
+    auto press = [](const auto& handle) {
+        handle.get()->OnPointerClick(platform::PointerEventData{});
+    };
+    if (showing(end->continueBtn)) {
+        if (end->isWatchAd) ++bonusesTaken_;
+        press(end->continueBtn);
+        return true;
+    }
+    Tovu::UIBonus* bonus = end->bonus.get();
+    if (!bonusAsked_ && bonusEvery > 0 && results_ % bonusEvery == 0 && bonus && bonus->active &&
+        showing(bonus->button) && end->RewardCoin() > 0) {
+        bonusAsked_ = true;
+        ++bonusesAsked_;
+        press(bonus->button);
+        return false;
+    }
+    if (showing(end->skipBtn)) {
+        press(end->skipBtn);
+        return true;
+    }
+    return false;
 }
 
 void BattlePlayer::prepare(BattleController& battle) {

@@ -3,9 +3,11 @@
 // pieces with the gold it has (as the buy button does: pay the price, raise
 // it, place the piece), or else asks a rewarded ad for one (granted on the
 // reward only), drags one of two equal pieces onto the other through
-// the input script, and presses start. When a battle has finished it moves
-// on a few seconds later: the next level after a win, the same level again
-// after a loss. It counts what it played for the summary.
+// the input script, and presses start. When a battle has finished it plays
+// the result screen as a person would: now and then it takes the rewarded
+// bonus (and then presses Continue), otherwise it presses Skip once Skip
+// shows; the screen then leads on to the next level. It counts what it
+// played for the summary.
 #include <string>
 
 #include "platform/Scene.h"
@@ -20,8 +22,8 @@ class BattlePlayer : public platform::Component {
 public:
     // Pieces bought per preparation at most (while gold and free tiles last).
     int buysPerBattle = 2;
-    // Seconds between the result and the next level.
-    float continueAfter = 3;
+    // Every how many results the rewarded bonus is asked for (0: never).
+    int bonusEvery = 2;
 
     int battlesStarted() const { return started_; }
     int battlesWon() const { return won_; }
@@ -30,15 +32,20 @@ public:
     int merges() const { return merges_; }
     int adsAsked() const { return adsAsked_; }
     int adPieces() const { return adPieces_; }
+    int bonusesAsked() const { return bonusesAsked_; }
+    int bonusesTaken() const { return bonusesTaken_; }
 
     void Update() override;
 
 private:
-    enum class Step { Idle, WaitingAd, Dragging, Started, Finished };
+    enum class Step { Idle, WaitingAd, Dragging, Started, Finished, Leaving };
     void prepare(Tovu::BattleController& battle);
     bool askPieceAd(Tovu::BattleController& battle);
     void startDrag(Tovu::BattleController& battle);
     bool dragEqualPieces(Tovu::BattleController& battle);
+    // One look at the result screen; true once a way on has been pressed.
+    bool playResult();
+    bool resultShown() const;
 
     platform::Handle<Tovu::BattleController> battle_;
     Step step_ = Step::Idle;
@@ -46,6 +53,8 @@ private:
     int piecesBefore_ = 0;
     bool adPending_ = false;
     int started_ = 0, won_ = 0, lost_ = 0, bought_ = 0, merges_ = 0, adsAsked_ = 0, adPieces_ = 0;
+    int results_ = 0, bonusesAsked_ = 0, bonusesTaken_ = 0;
+    bool bonusAsked_ = false;
 };
 
 }  // namespace app

@@ -158,6 +158,12 @@ TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
     EXPECT_EQ(played, won + lost) << line;
     EXPECT_EQ(level, 1 + won) << line;
     EXPECT_NE(line.find("merged"), std::string::npos) << line;
+    // Every battle went on through the result screen, whose reward is in the balance.
+    int gold = -1;
+    const auto goldAt = line.find("; gold ");
+    ASSERT_NE(goldAt, std::string::npos) << line;
+    EXPECT_EQ(std::sscanf(line.c_str() + goldAt, "; gold %d", &gold), 1) << line;
+    EXPECT_GT(gold, 0) << line;
     const std::string p = prefs();
     EXPECT_NE(p.find("\"chess_info\""), std::string::npos) << p;
     if (lost > 0) EXPECT_NE(p.find("\"count_show_tutorial\":1"), std::string::npos) << p;

@@ -14,6 +14,8 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/EndGame.h"
+#include "game/core/screens/MainMenu.h"
+#include "game/core/screens/PanelPrefabs.h"
 #include "game/core/screens/ScreenWidgets.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/crowd/CrowdController.h"
@@ -34,7 +36,13 @@ ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry) {
     if (entry.panel == "BattlePanel")
         panel = obj.AddComponent<BattlePanel>();
     else if (entry.panel == "EndGame")
-        panel = obj.AddComponent<EndGame>();
+        panel = BuildEndGame(obj);
+    else if (entry.panel == "MainMenu")
+        panel = BuildMainMenu(obj);
+    else if (entry.panel == "LoseUI")
+        panel = BuildLoseUI(obj);
+    else if (entry.panel == "Ingame")
+        panel = obj.AddComponent<Ingame>();
     else
         panel = obj.AddComponent<ScreenUI>();
     panel->screenName(entry.screenName);
@@ -76,8 +84,10 @@ GameScene BuildGameScene(const GameData& data) {
     CoinDisplay* coinDisplay = BuildCoinDisplay(uiObj);
     scene.uiManager->coinDisplay = coinDisplay->handle<CoinDisplay>();
     BuildFXConnection(uiObj, coinDisplay->gameObject().findChild("CoinIcon"));
-    BuildOfflineEarning(uiObj);
-    BuildSettingsPopup(uiObj);
+    OfflineEarning* offline = BuildOfflineEarning(uiObj);
+    SettingCtrl* settings = BuildSettingsPopup(uiObj);
+    for (const auto& screen : scene.uiManager->screens)
+        if (auto* menu = dynamic_cast<MainMenu*>(screen.get())) WireMainMenu(*menu, settings, offline);
 
     GameObject* lcObj = GameObject::Create("LevelController");
     scene.levelController = lcObj->AddComponent<LevelController>();
