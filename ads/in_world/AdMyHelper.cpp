@@ -29,7 +29,7 @@ void AdMyHelper::onAwake() {
 void AdMyHelper::onStart() {}
 
 void AdMyHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void AdMyHelper::onShowCmpNative() { SdkUtil::logd("adcv AdMy onShowCmpNative"); }

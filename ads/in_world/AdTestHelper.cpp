@@ -61,7 +61,7 @@ void AdTestObject::OnDestroy() {
 void AdTestHelper::onAwake() { setupPool(kPlaceholder); }
 
 void AdTestHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void AdTestHelper::onUpdate() { stepBillboards(); }

@@ -63,7 +63,7 @@ void AdvertyHelper::onStart() {
 
 void AdvertyHelper::onChangeCamera(platform::Camera* newCamera) {
     platform::Camera* cam = newCamera ? newCamera : platform::Camera::main();
-    mainCamera = cam ? cam->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(cam);
     av::AdvertySettings::SetMainCamera(cam);
 }
 

@@ -11,7 +11,7 @@ void BidstackHelper::onAwake() { setupPool(kPlaceholder); }
 void BidstackHelper::onStart() {}
 
 void BidstackHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void BidstackHelper::onShowCmpNative() { platform::Debug::Log("mysdk: adcv Bidstack onShowCmpiOS"); }

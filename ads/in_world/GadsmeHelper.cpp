@@ -169,7 +169,7 @@ void GadsmeHelper::onStart() {
 }
 
 void GadsmeHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
     GadsmeSDK::SetMainCamera(newCamera);
 }
 

@@ -34,7 +34,7 @@ void GoogleHelper::onAwake() {
 void GoogleHelper::onStart() { initListIds(platform::PlayerPrefs::GetString(kKeyIdList, "")); }
 
 void GoogleHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void GoogleHelper::onShowCmpNative() { SdkUtil::logd("adcv google onShowCmpNative"); }
