@@ -29,7 +29,7 @@ void AdMyHelper::onAwake() {
 void AdMyHelper::onStart() {}
 
 void AdMyHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void AdMyHelper::onShowCmpNative() { SdkUtil::logd("adcv AdMy onShowCmpNative"); }
@@ -89,9 +89,8 @@ AdMyObject::AdMyObject(const AdMyObject& other)
 
 void AdMyObject::remapReferences(const platform::CloneMap& map) {
     PooledAdCanvasObject::remapReferences(map);
+    surfaces::remap(listAdInfo, map);
     for (auto& info : listAdInfo) {
-        info.mesh = map.remap(info.mesh);
-        info.defaultMesh = map.remap(info.defaultMesh);
         info.face = map.remap(info.face);
         info.cvAd = map.remap(info.cvAd);
     }
@@ -144,8 +143,7 @@ void AdMyObject::setAdLoaded() {
 }
 
 void AdMyObject::OnDestroy() {
-    if (dicAds) dicAds->clear();
-    dicAds.reset();
+    surfaces::dropMap(dicAds);
 }
 
 // ---- AdMyNativeOb ----

@@ -16,6 +16,7 @@
 #include "ads/in_world/AdCanvasHelper.h"
 #include "ads/in_world/PooledAdCanvas.h"
 #include "ads/in_world/PooledAdCanvasObject.h"
+#include "ads/in_world/SurfaceAdInfo.h"
 #include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
 
@@ -91,7 +92,7 @@ public:
     std::vector<AdMyInfo> listAdInfo;
     // Face record (index into listAdInfo) by the grandparent object of each
     // face, in list order; built at the first set-up, dropped at destruction.
-    std::optional<std::vector<std::pair<const platform::GameObject*, std::size_t>>> dicAds;
+    SurfaceMap dicAds;
     bool isAdLoaded = false;
     std::shared_ptr<TTAdCanvas> obTTDefault;
     std::int32_t idxAniDf = 0;

@@ -13,7 +13,7 @@ AdTestObject::AdTestObject(const AdTestObject& other)
 
 void AdTestObject::remapReferences(const platform::CloneMap& map) {
     PooledAdCanvasObject::remapReferences(map);
-    for (auto& info : listAdInfo) info.mesh = map.remap(info.mesh);
+    surfaces::remap(listAdInfo, map);
 }
 
 void AdTestObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
@@ -21,11 +21,7 @@ void AdTestObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_
     BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
     if (!dicAds) {
         isFollowY = false;
-        dicAds.emplace();
-        for (std::size_t i = 0; i < listAdInfo.size(); ++i) {
-            platform::MeshRenderer* mesh = listAdInfo[i].mesh.get();
-            dicAds->emplace_back(mesh ? &mesh->gameObject() : nullptr, i);
-        }
+        surfaces::buildMap(dicAds, listAdInfo);
         hideAds();
     }
     if (ttdf) {
@@ -46,20 +42,18 @@ void AdTestObject::showAds() {
     markShown(true);
     setStatusObj(disableObj);
     if (!dicAds) return;
-    for (const auto& [key, idx] : *dicAds) switchSurface(listAdInfo[idx].mesh.get(), nullptr, true, false);
+    surfaces::switchAll(dicAds, listAdInfo, true, false);
 }
 
 void AdTestObject::hideAds() {
     markShown(false);
-    if (dicAds)
-        for (const auto& [key, idx] : *dicAds) switchSurface(listAdInfo[idx].mesh.get(), nullptr, false, false);
+    surfaces::switchAll(dicAds, listAdInfo, false, false);
     hideBoards();
 }
 
 void AdTestObject::OnDestroy() {
     for (auto& info : listAdInfo) info.mesh.reset();
-    if (dicAds) dicAds->clear();
-    dicAds.reset();
+    surfaces::dropMap(dicAds);
 }
 
 // ---- AdTestHelper ----
@@ -67,7 +61,7 @@ void AdTestObject::OnDestroy() {
 void AdTestHelper::onAwake() { setupPool(kPlaceholder); }
 
 void AdTestHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void AdTestHelper::onUpdate() { stepBillboards(); }

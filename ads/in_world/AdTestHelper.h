@@ -8,6 +8,7 @@
 
 #include "ads/in_world/PooledAdCanvas.h"
 #include "ads/in_world/PooledAdCanvasObject.h"
+#include "ads/in_world/SurfaceAdInfo.h"
 
 namespace davazi::sdk {
 
@@ -21,7 +22,7 @@ struct AdTestInfo {
 class AdTestObject : public platform::Copyable<AdTestObject, PooledAdCanvasObject> {
 public:
     std::vector<AdTestInfo> listAdInfo;
-    std::optional<std::vector<std::pair<const platform::GameObject*, std::size_t>>> dicAds;
+    SurfaceMap dicAds;
     bool isAdLoaded = false;
 
     AdTestObject() = default;

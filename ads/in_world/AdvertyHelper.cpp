@@ -13,11 +13,6 @@ namespace {
 // A stored consent string is handed to the service at start only when it is
 // longer than this.
 constexpr std::size_t kMinStoredConsent = 10;
-
-bool hubUsesMyDefault() {
-    AdCanvasHelper* hub = AdCanvasHelper::Instance;
-    return hub && hub->useMyDefault;
-}
 }  // namespace
 
 // ---- AdvertyHelper ----
@@ -68,7 +63,7 @@ void AdvertyHelper::onStart() {
 
 void AdvertyHelper::onChangeCamera(platform::Camera* newCamera) {
     platform::Camera* cam = newCamera ? newCamera : platform::Camera::main();
-    mainCamera = cam ? cam->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(cam);
     av::AdvertySettings::SetMainCamera(cam);
 }
 
@@ -130,10 +125,7 @@ AdvertyObject::AdvertyObject(const AdvertyObject& other)
 
 void AdvertyObject::remapReferences(const platform::CloneMap& map) {
     PooledAdCanvasObject::remapReferences(map);
-    for (auto& info : listAdInfo) {
-        info.mesh = map.remap(info.mesh);
-        info.defaultMesh = map.remap(info.defaultMesh);
-    }
+    surfaces::remap(listAdInfo, map);
 }
 
 void AdvertyObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
@@ -141,11 +133,7 @@ void AdvertyObject::initAds(BaseAdCanvas* adhelper, const std::string& placement
     BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
     if (!dicAds) {
         isFollowY = false;
-        dicAds.emplace();
-        for (std::size_t i = 0; i < listAdInfo.size(); ++i) {
-            platform::MeshRenderer* mesh = listAdInfo[i].mesh.get();
-            dicAds->emplace_back(mesh ? &mesh->gameObject() : nullptr, i);
-        }
+        surfaces::buildMap(dicAds, listAdInfo);
         hideAds();
     }
     // The default texture is not put on the surfaces: the service draws them.
@@ -161,24 +149,19 @@ void AdvertyObject::initAds(BaseAdCanvas* adhelper, const std::string& placement
 }
 
 bool AdvertyObject::isLoaded() {
-    isAdLoaded = false;
-    for (const auto& info : listAdInfo)
-        if (info.isAdLoaded) isAdLoaded = true;
+    isAdLoaded = surfaces::anyLoaded(listAdInfo);
     return isAdLoaded;
 }
 
 void AdvertyObject::showAds() {
     setStatusObj(disableObj);
     if (!dicAds) return;
-    const bool useDefault = hubUsesMyDefault();
-    for (const auto& [key, idx] : *dicAds)
-        switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), true, useDefault);
+    const bool useDefault = surfaces::hubUsesMyDefault();
+    surfaces::switchAll(dicAds, listAdInfo, true, useDefault);
 }
 
 void AdvertyObject::hideAds() {
-    if (dicAds)
-        for (const auto& [key, idx] : *dicAds)
-            switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), false, false);
+    surfaces::switchAll(dicAds, listAdInfo, false, false);
     hideBoards();
 }
 
@@ -200,8 +183,7 @@ void AdvertyObject::onAdDelivered(platform::GameObject*) { SdkUtil::logd("adcv a
 void AdvertyObject::onAdCompleted(platform::GameObject*) { SdkUtil::logd("adcv adverty ad completed"); }
 
 void AdvertyObject::OnDestroy() {
-    if (dicAds) dicAds->clear();
-    dicAds.reset();
+    surfaces::dropMap(dicAds);
 }
 
 }  // namespace davazi::sdk

@@ -11,7 +11,7 @@ void BidstackHelper::onAwake() { setupPool(kPlaceholder); }
 void BidstackHelper::onStart() {}
 
 void BidstackHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void BidstackHelper::onShowCmpNative() { platform::Debug::Log("mysdk: adcv Bidstack onShowCmpiOS"); }
@@ -51,10 +51,7 @@ BidstackObject::BidstackObject(const BidstackObject& other)
 
 void BidstackObject::remapReferences(const platform::CloneMap& map) {
     PooledAdCanvasObject::remapReferences(map);
-    for (auto& info : listAdInfo) {
-        info.mesh = map.remap(info.mesh);
-        info.defaultMesh = map.remap(info.defaultMesh);
-    }
+    surfaces::remap(listAdInfo, map);
 }
 
 void BidstackObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
@@ -62,11 +59,7 @@ void BidstackObject::initAds(BaseAdCanvas* adhelper, const std::string& placemen
     BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
     if (!dicAds) {
         isFollowY = false;
-        dicAds.emplace();
-        for (std::size_t i = 0; i < listAdInfo.size(); ++i) {
-            platform::MeshRenderer* mesh = listAdInfo[i].mesh.get();
-            dicAds->emplace_back(mesh ? &mesh->gameObject() : nullptr, i);
-        }
+        surfaces::buildMap(dicAds, listAdInfo);
         hideAds();
     }
     setPlacement(placement_);
@@ -82,25 +75,19 @@ void BidstackObject::initAds(BaseAdCanvas* adhelper, const std::string& placemen
 }
 
 bool BidstackObject::isLoaded() {
-    isAdLoaded = false;
-    for (const auto& info : listAdInfo)
-        if (info.isAdLoaded) isAdLoaded = true;
+    isAdLoaded = surfaces::anyLoaded(listAdInfo);
     return isAdLoaded;
 }
 
 void BidstackObject::showAds() {
     setStatusObj(disableObj);
     if (!dicAds) return;
-    AdCanvasHelper* hub = AdCanvasHelper::Instance;
-    const bool useDefault = hub && hub->useMyDefault;
-    for (const auto& [key, idx] : *dicAds)
-        switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), true, useDefault);
+    const bool useDefault = surfaces::hubUsesMyDefault();
+    surfaces::switchAll(dicAds, listAdInfo, true, useDefault);
 }
 
 void BidstackObject::hideAds() {
-    if (dicAds)
-        for (const auto& [key, idx] : *dicAds)
-            switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), false, false);
+    surfaces::switchAll(dicAds, listAdInfo, false, false);
     hideBoards();
 }
 
@@ -109,8 +96,7 @@ void BidstackObject::OnDestroy() {
         info.mesh.reset();
         info.defaultMesh.reset();
     }
-    if (dicAds) dicAds->clear();
-    dicAds.reset();
+    surfaces::dropMap(dicAds);
 }
 
 }  // namespace davazi::sdk

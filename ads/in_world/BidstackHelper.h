@@ -15,6 +15,7 @@
 #include "ads/in_world/AdCanvasHelper.h"
 #include "ads/in_world/PooledAdCanvas.h"
 #include "ads/in_world/PooledAdCanvasObject.h"
+#include "ads/in_world/SurfaceAdInfo.h"
 
 namespace davazi::sdk {
 
@@ -64,7 +65,7 @@ public:
     std::vector<BidstackInfo> listAdInfo;
     // Surface record (index into listAdInfo) by the object that carries its
     // `mesh`, in list order; built at the first set-up, dropped at destruction.
-    std::optional<std::vector<std::pair<const platform::GameObject*, std::size_t>>> dicAds;
+    SurfaceMap dicAds;
     bool isAdLoaded = false;
 
     BidstackObject() = default;

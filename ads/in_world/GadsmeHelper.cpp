@@ -29,9 +29,8 @@ GadsmeObject::GadsmeObject(const GadsmeObject& other)
 
 void GadsmeObject::remapReferences(const platform::CloneMap& map) {
     PooledAdCanvasObject::remapReferences(map);
+    surfaces::remap(listAdInfo, map);
     for (auto& info : listAdInfo) {
-        info.mesh = map.remap(info.mesh);
-        info.defaultMesh = map.remap(info.defaultMesh);
         info.placement = map.remap(info.placement);
     }
 }
@@ -83,8 +82,7 @@ void GadsmeObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_
                 pl->showFallbackWhileLoading = false;
             }
     }
-    isAdLoaded = false;
-    for (const auto& info : listAdInfo) isAdLoaded = isAdLoaded || info.isAdLoaded;
+    isAdLoaded = surfaces::anyLoaded(listAdInfo);
     if (AdCanvasHelper::cf_adcanvas_alshow == 1) {
         isAdLoaded = true;
         showAds();
@@ -96,8 +94,7 @@ void GadsmeObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_
 }
 
 bool GadsmeObject::isLoaded() {
-    isAdLoaded = false;
-    for (const auto& info : listAdInfo) isAdLoaded = isAdLoaded || info.isAdLoaded;
+    isAdLoaded = surfaces::anyLoaded(listAdInfo);
     return isAdLoaded;
 }
 
@@ -111,10 +108,7 @@ void GadsmeObject::showAds() {
     AdCanvasHelper* hub = AdCanvasHelper::Instance;
     const bool useDefault = hub && hub->useMyDefault;
     if (!dicAds) return;
-    for (const auto& [key, idx] : *dicAds) {
-        GadsmeInfo& info = listAdInfo[idx];
-        switchSurface(info.mesh.get(), info.defaultMesh.get(), true, useDefault);
-    }
+    surfaces::switchAll(dicAds, listAdInfo, true, useDefault);
     for (const auto& [key, idx] : *dicAds)
         if (GadsmePlacement* pl = listAdInfo[idx].placement.get())
             pl->fallbackTexture = hub ? hub->textureDefault : nullptr;
@@ -122,11 +116,7 @@ void GadsmeObject::showAds() {
 
 void GadsmeObject::hideAds() {
     markShown(false);
-    if (dicAds)
-        for (const auto& [key, idx] : *dicAds) {
-            GadsmeInfo& info = listAdInfo[idx];
-            switchSurface(info.mesh.get(), info.defaultMesh.get(), false, false);
-        }
+    surfaces::switchAll(dicAds, listAdInfo, false, false);
     hideBoards();
 }
 
@@ -162,8 +152,7 @@ void GadsmeObject::OnDestroy() {
         }
     subs_.clear();
     for (auto& info : listAdInfo) info.mesh.reset();
-    if (dicAds) dicAds->clear();
-    dicAds.reset();
+    surfaces::dropMap(dicAds);
 }
 
 // ---- GadsmeHelper ----
@@ -180,7 +169,7 @@ void GadsmeHelper::onStart() {
 }
 
 void GadsmeHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
     GadsmeSDK::SetMainCamera(newCamera);
 }
 

@@ -11,6 +11,7 @@
 #include "ads/in_world/BaseAdCanvasObject.h"
 #include "ads/in_world/PooledAdCanvas.h"
 #include "ads/in_world/PooledAdCanvasObject.h"
+#include "ads/in_world/SurfaceAdInfo.h"
 #include "platform/Gadsme.h"
 
 namespace davazi::sdk {
@@ -37,7 +38,7 @@ public:
     std::vector<GadsmeInfo> listAdInfo;
     // Each surface (index into listAdInfo) by its renderer's object; absent
     // before the first set-up.
-    std::optional<std::vector<std::pair<const platform::GameObject*, std::size_t>>> dicAds;
+    SurfaceMap dicAds;
     bool isAdLoaded = false;
     std::shared_ptr<TTAdCanvas> obTTDefault;
     int idxAniDf = 0;

@@ -34,7 +34,7 @@ void GoogleHelper::onAwake() {
 void GoogleHelper::onStart() { initListIds(platform::PlayerPrefs::GetString(kKeyIdList, "")); }
 
 void GoogleHelper::onChangeCamera(platform::Camera* newCamera) {
-    mainCamera = newCamera ? newCamera->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+    setMainCamera(newCamera);
 }
 
 void GoogleHelper::onShowCmpNative() { SdkUtil::logd("adcv google onShowCmpNative"); }
@@ -104,10 +104,7 @@ GoogleObject::GoogleObject(const GoogleObject& other)
 
 void GoogleObject::remapReferences(const platform::CloneMap& map) {
     PooledAdCanvasObject::remapReferences(map);
-    for (auto& info : listAdInfo) {
-        info.mesh = map.remap(info.mesh);
-        info.defaultMesh = map.remap(info.defaultMesh);
-    }
+    surfaces::remap(listAdInfo, map);
 }
 
 void GoogleObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
@@ -115,11 +112,7 @@ void GoogleObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_
     BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
     if (!dicAds) {
         isFollowY = false;
-        dicAds.emplace();
-        for (std::size_t i = 0; i < listAdInfo.size(); ++i) {
-            platform::MeshRenderer* mesh = listAdInfo[i].mesh.get();
-            dicAds->emplace_back(mesh ? &mesh->gameObject() : nullptr, i);
-        }
+        surfaces::buildMap(dicAds, listAdInfo);
         hideAds();
     }
     if (isAdLoaded)
@@ -132,16 +125,12 @@ void GoogleObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_
 void GoogleObject::showAds() {
     setStatusObj(disableObj);
     if (!dicAds) return;
-    AdCanvasHelper* hub = AdCanvasHelper::Instance;
-    const bool useDefault = hub && hub->useMyDefault;
-    for (const auto& [key, idx] : *dicAds)
-        switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), true, useDefault);
+    const bool useDefault = surfaces::hubUsesMyDefault();
+    surfaces::switchAll(dicAds, listAdInfo, true, useDefault);
 }
 
 void GoogleObject::hideAds() {
-    if (dicAds)
-        for (const auto& [key, idx] : *dicAds)
-            switchSurface(listAdInfo[idx].mesh.get(), listAdInfo[idx].defaultMesh.get(), false, false);
+    surfaces::switchAll(dicAds, listAdInfo, false, false);
     hideBoards();
 }
 
@@ -167,8 +156,7 @@ void GoogleObject::Start() {
 
 void GoogleObject::OnDestroy() {
     for (auto& info : listAdInfo) info.mesh.reset();
-    if (dicAds) dicAds->clear();
-    dicAds.reset();
+    surfaces::dropMap(dicAds);
 }
 
 }  // namespace davazi::sdk

@@ -16,6 +16,7 @@
 #include "ads/in_world/AdCanvasHelper.h"
 #include "ads/in_world/PooledAdCanvas.h"
 #include "ads/in_world/PooledAdCanvasObject.h"
+#include "ads/in_world/SurfaceAdInfo.h"
 #include "platform/Scene.h"
 
 namespace davazi::sdk {
@@ -99,7 +100,7 @@ public:
     std::vector<GoogleInfo> listAdInfo;
     // Surface record (index into listAdInfo) by the object that carries its
     // `mesh`, in list order; built at the first set-up, dropped at destruction.
-    std::optional<std::vector<std::pair<const platform::GameObject*, std::size_t>>> dicAds;
+    SurfaceMap dicAds;
     bool isAdLoaded = false;
     std::shared_ptr<TTAdCanvas> obTTDefault;
     std::int32_t idxAniDf = 0;

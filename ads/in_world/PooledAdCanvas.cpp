@@ -149,6 +149,10 @@ int PooledAdCanvas::countInUse() const {
     return n;
 }
 
+void PooledAdCanvas::setMainCamera(platform::Camera* cam) {
+    mainCamera = cam ? cam->handle<platform::Camera>() : platform::Handle<platform::Camera>();
+}
+
 platform::Camera* PooledAdCanvas::cameraOrMain() const {
     if (platform::Camera* c = mainCamera.get()) return c;
     return platform::Camera::main();

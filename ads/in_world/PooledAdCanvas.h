@@ -67,6 +67,8 @@ public:
     // Billboards in use over every size.
     int countInUse() const;
 
+    // mainCamera becomes `cam` (none for nullptr).
+    void setMainCamera(platform::Camera* cam);
     // The camera to use: mainCamera, else the engine's main camera.
     platform::Camera* cameraOrMain() const;
 
