@@ -1,9 +1,10 @@
 #pragma once
-// The app's scripted player of the battles. At each preparation it buys melee
-// pieces with the gold it has (as the buy button does: pay the price, raise
-// it, place the piece), or else asks a rewarded ad for one (granted on the
-// reward only), drags one of two equal pieces onto the other through
-// the input script, and presses start. When a battle has finished it moves
+// The app's scripted player of the battles. At each preparation it presses
+// the battle screen's melee buy button while the gold lasts, or else the same
+// button's rewarded-ad face (the screen grants the piece on the reward only),
+// drags one of two equal pieces onto the other through the input script
+// (and, while the merge hint shows, a piece onto an empty tile), and presses
+// the start button. When a battle has finished it moves
 // on a few seconds later: the next level after a win, the same level again
 // after a loss. It counts what it played for the summary.
 #include <string>
@@ -39,12 +40,13 @@ private:
     bool askPieceAd(Tovu::BattleController& battle);
     void startDrag(Tovu::BattleController& battle);
     bool dragEqualPieces(Tovu::BattleController& battle);
+    bool dragToEmptyTile(Tovu::BattleController& battle);
 
     platform::Handle<Tovu::BattleController> battle_;
     Step step_ = Step::Idle;
     double until_ = 0;  // unscaled time the current step waits for
     int piecesBefore_ = 0;
-    bool adPending_ = false;
+    int hintDrags_ = 0;  // drags that followed the merge hint in this battle
     int started_ = 0, won_ = 0, lost_ = 0, bought_ = 0, merges_ = 0, adsAsked_ = 0, adPieces_ = 0;
 };
 
