@@ -11,6 +11,8 @@
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
+#include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/BuyAllyButton.h"
 #include "host/Input.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -33,6 +35,20 @@ platform::Vector2 screenOf(const platform::Vector3& world) {
     return {p.x, p.y};
 }
 
+// A tap on a screen button, as the pointer gives it (nothing while it is hidden or off).
+bool tap(platform::ui::Button* b) {
+    if (!b || !b->gameObject().activeInHierarchy() || !b->IsInteractable()) return false;
+    b->OnPointerClick(platform::PointerEventData{});
+    return true;
+}
+
+int piecesOnGrid(const BattleController& battle) {
+    int n = 0;
+    for (const auto& t : battle.gridAlly())
+        if (t && t->character.get()) ++n;
+    return n;
+}
+
 }  // namespace
 
 void BattlePlayer::Update() {
@@ -49,15 +65,27 @@ void BattlePlayer::Update() {
         if (GameManager::BattleState == BattleState::PREPARE && battle->BattlePanel()) prepare(*battle);
         break;
     case Step::WaitingAd:
-        // The ad's answer, or a few seconds without one.
-        if (adPending_ && now < until_) break;
-        adPending_ = false;
+        // The ad's piece, or a few seconds without one.
+        if (piecesOnGrid(*battle) > piecesBefore_) {
+            ++adPieces_;
+        } else if (now < until_) {
+            break;
+        }
         startDrag(*battle);
         break;
     case Step::Dragging:
         if (now < until_ || !host::InputScript::done()) break;
         if (int(battle->allyCrowd.size()) < piecesBefore_) ++merges_;
-        if (GameManager* gm = GameManager::Instance()) gm->StartBattle();  // the start button
+        piecesBefore_ = int(battle->allyCrowd.size());
+        if (Tovu::BattlePanel* panel = battle->BattlePanel()) {
+            // The merge hint keeps the controls hidden until a piece is dropped on an empty tile.
+            if (panel->isShowTutorial && hintDrags_ < 3 && dragToEmptyTile(*battle)) {
+                ++hintDrags_;
+                until_ = now + 1.0;
+                break;
+            }
+            tap(panel->startButton.get());
+        }
         if (GameManager::BattleState == BattleState::FIGHT || GameManager::BattleState == BattleState::FINISH) {
             ++started_;
             step_ = Step::Started;
@@ -128,17 +156,19 @@ bool BattlePlayer::playResult() {
 
 void BattlePlayer::prepare(BattleController& battle) {
     const int boughtBefore = bought_;
-    // Buy with gold, as the buy button does.
-    if (auto* dm = Tovu::DataManager::Instance()) {
-        for (int i = 0; i < buysPerBattle && battle.GetEmptySlot(); ++i) {
-            const int price = dm->GetPriceChess(Tovu::ChessType::MELEE);
-            if (davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0) < price) break;
-            dm->AddCoin(-price, 0, "buy_chess");
-            dm->UpgradePriceChess(Tovu::ChessType::MELEE, 1);
-            battle.BuyAlly(Tovu::ChessType::MELEE);
-            ++bought_;
-        }
+    hintDrags_ = 0;
+    Tovu::BattlePanel* panel = battle.BattlePanel();
+    Tovu::BuyAllyButton* buy = panel && !panel->buyMeleeBtn.empty() ? panel->buyMeleeBtn.front().get() : nullptr;
+    // Buy with gold through the screen's melee buy button.
+    auto* dm = Tovu::DataManager::Instance();
+    for (int i = 0; buy && dm && i < buysPerBattle && battle.GetEmptySlot(); ++i) {
+        if (davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0) < dm->GetPriceChess(Tovu::ChessType::MELEE))
+            break;
+        const int before = piecesOnGrid(battle);
+        if (!tap(buy->button.get()) || piecesOnGrid(battle) == before) break;
+        ++bought_;
     }
+    // Gold short: the same button asks a rewarded ad for the piece (granted on the reward only).
     if (bought_ == boughtBefore && battle.GetEmptySlot() && askPieceAd(battle)) {
         until_ = platform::Time::unscaledTime() + 8.0;
         step_ = Step::WaitingAd;
@@ -147,26 +177,34 @@ void BattlePlayer::prepare(BattleController& battle) {
     startDrag(battle);
 }
 
-// A piece for watching a rewarded ad, as the battle screen's free-piece button
-// offers it: granted only on the reward.
+// The buy button's rewarded-ad face: the screen grants the piece on the reward only.
 bool BattlePlayer::askPieceAd(BattleController& battle) {
-    auto* ads = davazi::sdk::AdsHelper::Instance;
-    if (!ads) return false;
-    auto self = handle<BattlePlayer>();
-    auto target = battle.handle<BattleController>();
-    adPending_ = true;
+    Tovu::BattlePanel* panel = battle.BattlePanel();
+    Tovu::BuyAllyButton* buy = panel && !panel->buyMeleeBtn.empty() ? panel->buyMeleeBtn.front().get() : nullptr;
+    if (!buy || !davazi::sdk::AdsHelper::Instance) return false;
+    piecesBefore_ = piecesOnGrid(battle);
+    if (!tap(buy->button.get())) return false;
     ++adsAsked_;
-    ads->showGift("GetChess", davazi::sdk::GameRes::LevelCommon(), [self, target](davazi::sdk::AD_State st) {
-        BattlePlayer* me = self.get();
-        if (!me) return;
-        if (st == davazi::sdk::AD_State::AD_REWARD_OK) {
-            if (BattleController* b = target.get(); b && b->GetEmptySlot()) {
-                b->BuyAlly(Tovu::ChessType::MELEE);
-                ++me->adPieces_;
-            }
+    return true;
+}
+
+bool BattlePlayer::dragToEmptyTile(BattleController& battle) {
+    const auto& tiles = battle.gridAlly();
+    Tovu::Tiled* from = nullptr;
+    Tovu::Tiled* to = nullptr;
+    for (const auto& t : tiles) {
+        if (!t) continue;
+        if (t->character.get()) {
+            if (!from) from = t.get();
+        } else if (!to) {
+            to = t.get();
         }
-        if (st == davazi::sdk::AD_State::AD_CLOSE || st == davazi::sdk::AD_State::AD_SHOW_FAIL) me->adPending_ = false;
-    }, true);
+    }
+    if (!from || !to) return false;
+    const double t = platform::Time::unscaledTime() + 0.1;
+    host::InputScript::down(screenOf(from->transform().position()), t);
+    host::InputScript::move(screenOf(to->transform().position()), t + 0.1, 0.3);
+    host::InputScript::up(t + 0.6);
     return true;
 }
 

@@ -8,7 +8,11 @@
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/fighter/FillBar.h"
+#include "game/core/screens/AllyInventory.h"
 #include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/BattlePanelLinks.h"
+#include "game/core/screens/Reinforcements.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 
@@ -40,22 +44,37 @@ platform::Handle<platform::Component> panelHandle(BattlePanel* panel) {
 BattlePanel* panelOf(platform::Component* component) { return dynamic_cast<BattlePanel*>(component); }
 void openPanel(BattlePanel& panel, BattleController& battle) {
     panel.InitBattle(&battle);
+    if (FillBar* bar = panel.healthBarAlly.get()) bar->InitializeBar(true);
+    if (FillBar* bar = panel.healthBarEnemy.get()) bar->InitializeBar(true);
+    panellinks::refreshCatalogue(panel);
+    if (AllyInventory* inventory = panel.allyInventory.get()) inventory->Refresh();
     panel.UpdateDisplay();
 }
 void showButtonAnim(BattlePanel& panel, bool animate) { panel.ShowButtonAnim(animate); }
 void updateDisplay(BattlePanel& panel) { panel.UpdateDisplay(); }
-void updateInventory(BattlePanel& panel) {}
+void updateInventory(BattlePanel& panel) {
+    AllyInventory* inventory = panel.allyInventory.get();
+    DataManager* dm = DataManager::Instance();
+    if (!inventory || !dm) return;
+    // Counted afresh each time, so a second count in the same battle does not add up.
+    inventory->Refresh();
+    inventory->UpdateDisplay(dm->chessManager);
+}
 void onTutorial(BattlePanel& panel, const platform::Vector3& from, const platform::Vector3& to) {
     panel.OnTutorial(from, to);
 }
 void offTutorial(BattlePanel& panel) { panel.OffTutorial(); }
 void unlockNewChess(BattlePanel& panel, AICharacter& chess) { panel.UnlockNewChess(&chess); }
-bool catalogueOpen(BattlePanel& panel) { return false; }
-bool unlockCardOpen(BattlePanel& panel) { return false; }
-void closeUnlockCard(BattlePanel& panel) {}
+bool catalogueOpen(BattlePanel& panel) { return panel.isOpenChessInfo; }
+bool unlockCardOpen(BattlePanel& panel) { return panellinks::unlockCardOpen(panel); }
+void closeUnlockCard(BattlePanel& panel) { panellinks::closeUnlockCard(panel); }
 void openSupply(BattlePanel& panel) { panel.OpenSupply(); }
-void activeReinforcements(BattlePanel& panel, BattleController& battle, int level) {}
-void updateBar(BattlePanel& panel, bool ally, float share) {}
+void activeReinforcements(BattlePanel& panel, BattleController& battle, int level) {
+    if (Reinforcements* popup = panel.reinforcements.get()) popup->Active(&battle, level);
+}
+void updateBar(BattlePanel& panel, bool ally, float share) {
+    if (FillBar* bar = (ally ? panel.healthBarAlly : panel.healthBarEnemy).get()) bar->UpdateFillBar(share);
+}
 
 void showResult(bool isWin, float enemyHealthLeft) {
     UIManager* ui = UIManager::Instance();

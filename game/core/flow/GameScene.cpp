@@ -12,6 +12,7 @@
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/BattlePanelWidgets.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/MainMenu.h"
@@ -33,8 +34,11 @@ namespace {
 // The authored panel's component: the panels built later are plain panels that carry their name.
 ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry) {
     ScreenUI* panel = nullptr;
-    if (entry.panel == "BattlePanel")
-        panel = obj.AddComponent<BattlePanel>();
+    if (entry.panel == "BattlePanel") {
+        auto* battlePanel = obj.AddComponent<BattlePanel>();
+        BuildBattlePanel(*battlePanel);
+        panel = battlePanel;
+    }
     else if (entry.panel == "EndGame")
         panel = BuildEndGame(obj);
     else if (entry.panel == "MainMenu")

@@ -1,27 +1,195 @@
 #include "game/core/screens/BattlePanel.h"
 
+#include <algorithm>
+
+#include "ads/orchestration/AdsHelper.h"
+#include "foundation/GameRes.h"
+#include "foundation/PlayerPrefsUtil.h"
+#include "foundation/SdkUtil.h"
+#include "game/core/audio/AudioManager.h"
 #include "game/core/battle/BattleController.h"
+#include "game/core/fighter/AICharacter.h"
+#include "game/core/flow/GameManager.h"
+#include "game/core/save/DataManager.h"
+#include "game/core/screens/AllyInventory.h"
+#include "game/core/screens/BattlePanelLinks.h"
+#include "game/core/screens/BattleTutorial.h"
+#include "game/core/screens/BuyAllyButton.h"
+#include "game/core/screens/Reinforcements.h"
+#include "platform/Device.h"
+#include "platform/PlayerPrefs.h"
 
 namespace Tovu {
+
+using davazi::sdk::AD_State;
+using davazi::sdk::AdsHelper;
+using davazi::sdk::GameRes;
+using davazi::sdk::Level_type;
+using davazi::sdk::PlayerPrefsUtil;
+using davazi::sdk::RES_type;
+using davazi::sdk::SdkUtil;
+
+namespace {
+
+constexpr const char* kFirstTimeKey = "first_stuff";
+
+void setShown(const platform::Handle<platform::GameObject>& obj, bool shown) {
+    if (platform::GameObject* o = obj.get()) o->SetActive(shown);
+}
+
+void playSound(const char* clip) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot(clip, 1.0f, 0.0f);
+}
+
+}  // namespace
+
+void BattlePanel::bind(const platform::Handle<platform::ui::Button>& button, void (BattlePanel::*fn)()) {
+    platform::ui::Button* b = button.get();
+    if (!b) return;
+    auto self = handle<BattlePanel>();
+    b->onClick.AddListener([self, fn] {
+        if (BattlePanel* p = self.get()) (p->*fn)();
+    });
+}
 
 void BattlePanel::Initialize(UIManager* manager) {
     ScreenUI::Initialize(manager);
     screenName(ScreenName::BATTLE);
+    bind(startButton, &BattlePanel::StartBattle);
+    bind(cardInfoButton, &BattlePanel::OpenChessInfo);
+    if (Reinforcements* r = reinforcements.get()) r->Initialize();
+    for (auto& b : buyMeleeBtn)
+        if (BuyAllyButton* button = b.get()) button->Initialize(this, ChessType::MELEE);
+    if (BuyAllyButton* button = buyRangerBtn.get()) button->Initialize(this, ChessType::RANGER);
+    panellinks::initCatalogue(*this);
+    if (BattleTutorial* t = battleTutorial.get()) t->gameObject().SetActive(false);
+    if (AllyInventory* inv = allyInventory.get()) inv->battlePanel = handle<BattlePanel>();
+    bind(collectSupplyBtn, &BattlePanel::CollectSupply);
+    panellinks::initUnlockCard(*this);
+    isOpenChessInfo = false;
+    setShown(heartBar, false);
 }
 
-void BattlePanel::ActiveScreen() { ScreenUI::ActiveScreen(); }
+void BattlePanel::ActiveScreen() {
+    ScreenUI::ActiveScreen();
+    setShown(controlPanel, true);
+    if (Reinforcements* r = reinforcements.get()) r->gameObject().SetActive(false);
+}
 
 BattleController* BattlePanel::battleController() const { return battleController_.get(); }
 
+int BattlePanel::firstTime() { return platform::PlayerPrefs::GetInt(kFirstTimeKey, 1); }
+void BattlePanel::firstTime(int value) { platform::PlayerPrefs::SetInt(kFirstTimeKey, value); }
+
 void BattlePanel::InitBattle(BattleController* battle) {
     battleController_ = battle ? battle->handle<BattleController>() : platform::Handle<BattleController>();
+    if (platform::ui::Text* t = levelText.get())
+        t->text = "Level " + std::to_string(GameRes::GetLevel(Level_type::Normal));
+    if (BuyAllyTutorial* t = buyAllyTutorial.get()) t->gameObject().SetActive(false);
+    if (PlayerPrefsUtil::countShowTutorial() == 1) {
+        PlayerPrefsUtil::countShowTutorial(2);
+        if (BuyAllyTutorial* t = buyAllyTutorial.get()) t->ShowTutorial();
+        if (DataManager* dm = DataManager::Instance()) {
+            const int price = dm->GetPriceChess(ChessType::MELEE);
+            if (GameRes::getRes(RES_type::GOLD, 0) < price) dm->AddCoin(price, 0, "addBonus");
+        }
+    }
+    const bool shown = firstTime() != 0;
+    auto prepare = [&](const platform::Handle<BuyAllyButton>& h) {
+        BuyAllyButton* b = h.get();
+        if (!b) return;
+        b->battleCtrl = battleController_;
+        b->UpdateDisplay();
+        b->gameObject().SetActive(shown);
+    };
+    for (auto& b : buyMeleeBtn) prepare(b);
+    prepare(buyRangerBtn);
+    firstTime(1);
 }
 
-void BattlePanel::UpdateDisplay() {}
-void BattlePanel::ShowButtonAnim(bool) {}
-void BattlePanel::OpenSupply() {}
-void BattlePanel::OnTutorial(const platform::Vector3&, const platform::Vector3&) {}
-void BattlePanel::OffTutorial() {}
-void BattlePanel::UnlockNewChess(AICharacter*) {}
+void BattlePanel::UpdateDisplay() {
+    for (auto& b : buyMeleeBtn)
+        if (BuyAllyButton* button = b.get()) button->UpdateDisplay();
+    if (BuyAllyButton* button = buyRangerBtn.get()) button->UpdateDisplay();
+}
+
+void BattlePanel::ShowButtonAnim(bool ready) {
+    startButtonAttention = ready;
+    const BattleController* battle = battleController();
+    const bool buyAttention = !ready && !(battle && battle->IsFullChess());
+    for (auto& b : buyMeleeBtn)
+        if (BuyAllyButton* button = b.get()) button->attention = buyAttention;
+    if (BuyAllyButton* button = buyRangerBtn.get()) button->attention = buyAttention;
+}
+
+void BattlePanel::OpenSupply() {
+    setShown(supplyPanel, true);
+    int m = 0;
+    if (DataManager* dm = DataManager::Instance())
+        m = std::max(dm->GetPriceChess(ChessType::MELEE), dm->GetPriceChess(ChessType::RANGER));
+    const float r = platform::Random::Range(1.0f, 3.0f);
+    rewardSupplyCoin_ = m + int(r * float(m));
+    if (platform::ui::Text* t = coinSupplyTxt.get()) t->text = SdkUtil::convertMoneyToString(rewardSupplyCoin_);
+}
+
+void BattlePanel::CollectSupply() {
+    AdsHelper* ads = AdsHelper::Instance;
+    if (!ads) return;
+    auto self = handle<BattlePanel>();
+    ads->showGift("supply_coin", GameRes::LevelCommon(),
+                  [self](AD_State state) {
+                      if (state != AD_State::AD_REWARD_OK) return;
+                      BattlePanel* p = self.get();
+                      if (!p) return;
+                      if (DataManager* dm = DataManager::Instance()) dm->AddCoin(p->rewardSupplyCoin_, 0.5f, "supply_coin");
+                      setShown(p->supplyPanel, false);
+                      p->UpdateDisplay();
+                  },
+                  true);
+}
+
+void BattlePanel::StartBattle() {
+    if (isOpenChessInfo) return;
+    if (GameManager* gm = GameManager::Instance()) gm->StartBattle();
+    setShown(controlPanel, false);
+    setShown(heartBar, true);
+}
+
+void BattlePanel::OpenChessInfo() {
+    if (GameManager::BattleState == BattleState::FIGHT || panellinks::unlockCardOpen(*this)) return;
+    playSound("button_click");
+    panellinks::showCatalogue(*this);
+    isOpenChessInfo = true;
+}
+
+void BattlePanel::OnTutorial(const platform::Vector3& pos1, const platform::Vector3& pos2) {
+    isShowTutorial = true;
+    ++stepTutorial;
+    if (BattleTutorial* t = battleTutorial.get()) t->Show(stepTutorial, pos1, pos2);
+    setShown(controlPanel, false);
+}
+
+void BattlePanel::OffTutorial() {
+    isShowTutorial = false;
+    if (BattleTutorial* t = battleTutorial.get()) t->gameObject().SetActive(false);
+    setShown(controlPanel, true);
+}
+
+void BattlePanel::UnlockNewChess(AICharacter* chess) {
+    if (!chess) return;
+    if (isShowTutorial) {
+        const platform::Vector3 at = chess->transform().position();
+        OnTutorial(at, at + chess->transform().forward() * 8.0f);
+        if (BattleTutorial* t = battleTutorial.get()) t->gameObject().SetActive(false);
+    }
+    if (gameObject().activeInHierarchy())
+        StartCoroutine(showUnlock(chess->chessType, chess->level, chess->stats.health, chess->stats.damage));
+}
+
+platform::Routine BattlePanel::showUnlock(ChessType type, int level, float health, float damage) {
+    co_await platform::WaitForSeconds{0.5f};
+    playSound("unlock_new_chess");
+    panellinks::showUnlockCard(*this, type, level, health, damage);
+}
 
 }  // namespace Tovu

@@ -94,6 +94,8 @@ protected:
         box->size = size;
         return o;
     }
+    // A runner that died is marked dead, and its object may be gone by now.
+    static bool dead(const platform::Handle<Tovu::AllyRunner>& r) { return !r || r->isDead; }
     static void frames(int n) { host::Engine::runFrames(n); }
     static void seconds(double s) { host::Engine::runFor(s); }
 

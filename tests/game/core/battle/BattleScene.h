@@ -50,6 +50,7 @@ protected:
         ui = uiObject->AddComponent<Tovu::UIManager>();
         panel = platform::GameObject::Create("BattlePanel", uiObject)->AddComponent<Tovu::BattlePanel>();
         endGame = platform::GameObject::Create("EndGame", uiObject)->AddComponent<Tovu::EndGame>();
+        extendScene();
         ui->GetAllScreen();
         ui->Initialize();
         battleTemplate = Tovu::BuildBattleTemplate(data);
@@ -60,6 +61,9 @@ protected:
         battle->createEnemyGrid();
         battle->createAllyGrid();
     }
+
+    // Before the screens are initialised and the first frame runs: what a test adds to the scene.
+    virtual void extendScene() {}
 
     // Opens the preparation and runs it until dragging is allowed.
     void Prepare() {

@@ -18,6 +18,7 @@
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/BuyAllyButton.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/backward/EnemyChaser.h"
 #include "game/runner/backward/EnemyFactory.h"
@@ -125,7 +126,11 @@ TEST_F(GameFlowTest, AFreshInstallOpensTheFirstBattleAtTheLoadFinishedEvent) {
     // The starting roster stands on tile 2; level 1's enemies are the table's first entry.
     EXPECT_EQ(allies(), (std::vector<Piece>{{0, 1, 2}}));
     EXPECT_EQ(enemies(), authored(1));
-    EXPECT_EQ(PlayerPrefs::GetInt("first_stuff", 1), 0);
+    // The fresh roster's 0 under "first_stuff" hides the buy buttons of this first battle; the screen then stores 1.
+    auto* screen = game.uiManager->GetScreen<Tovu::BattlePanel>(Tovu::ScreenName::BATTLE);
+    ASSERT_NE(screen->buyRangerBtn.get(), nullptr);
+    EXPECT_FALSE(screen->buyRangerBtn->gameObject().activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("first_stuff", 1), 1);
     EXPECT_EQ(PlayerPrefsUtil::countTheme(), 1);
     EXPECT_EQ(PlayerPrefsUtil::countShowSupply(), 1);  // level 1: only the battle's own count
     EXPECT_EQ(GameManager::GameMode, Tovu::GAMEMODE::NORMAL);

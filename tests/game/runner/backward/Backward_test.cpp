@@ -259,10 +259,11 @@ TEST_F(BackwardTest, AChaserKillsARunnerOnlyWhileItIsActive) {
     // where a runner comes by.
     chasers[1]->isActive = false;
     team[1]->transform().setPosition({0, 0, 80});
+    const auto first = team[0]->handle<AllyRunner>(), second = team[1]->handle<AllyRunner>();
     frames(4);
-    EXPECT_TRUE(team[0]->isDead);
+    EXPECT_TRUE(dead(first));
     EXPECT_FALSE(chasers[0]->isActive);
-    EXPECT_FALSE(team[1]->isDead);
+    EXPECT_FALSE(dead(second));
     EXPECT_EQ(count("death"), 1);
     EXPECT_EQ(crowd->Count(), 1);
 }

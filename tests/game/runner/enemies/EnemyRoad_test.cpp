@@ -77,12 +77,14 @@ TEST_F(RoadEnemyTest, ACreepersBlastKillsTwoOfTheThreeRunnersNearIt) {
     auto* creeper = enemy<Tovu::Creeper>({0, 0, 0}, 1, 5);
     creeper->layerTarget = 1 << 0;
     frames(1);
-    AllyRunner* near[] = {runner({0.6f, 0, 0}), runner({-0.6f, 0, 0}), runner({0, 0, 0.6f})};
+    platform::Handle<AllyRunner> near[] = {runner({0.6f, 0, 0})->handle<AllyRunner>(),
+                                           runner({-0.6f, 0, 0})->handle<AllyRunner>(),
+                                           runner({0, 0, 0.6f})->handle<AllyRunner>()};
     auto creeperObj = creeper->gameObject().handle();
     frames(4);
-    int dead = 0;
-    for (auto* r : near) dead += r->isDead;
-    EXPECT_EQ(dead, 2);
+    int killed = 0;
+    for (auto& r : near) killed += dead(r);
+    EXPECT_EQ(killed, 2);
     EXPECT_FALSE(creeperObj);
     EXPECT_EQ(count("explosion"), 1);
     EXPECT_EQ(blasts(), 1);
@@ -110,10 +112,11 @@ TEST_F(RoadEnemyTest, AZombiePullsOneRunnerOutAndKillsIt04SecondsAfterReachingIt
     ASSERT_TRUE(host::Engine::runUntil([&] { return zombie->state == 1; }, 2));
     const double struck = platform::Time::time();
     auto zombieObj = zombie->gameObject().handle();
+    const auto grabbedRunner = grabbed->handle<AllyRunner>(), secondRunner = second->handle<AllyRunner>();
     ASSERT_TRUE(host::Engine::runUntil([&] { return !zombieObj; }, 2));
     EXPECT_NEAR(platform::Time::time() - struck, 0.4, 0.04);
-    EXPECT_TRUE(grabbed->isDead);
-    EXPECT_FALSE(second->isDead);
+    EXPECT_TRUE(dead(grabbedRunner));
+    EXPECT_FALSE(dead(secondRunner));
     frames(2);
     EXPECT_EQ(count("explosion"), 1);
 }

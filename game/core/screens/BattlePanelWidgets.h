@@ -1,0 +1,18 @@
+#pragma once
+// The battle screen's widgets, built under the panel's object:
+//
+//   "LevelText", "HeartBar" (hidden; "HealthBarAlly", "HealthBarEnemy"),
+//   "ControlPanel": "StartButton", "CardInfoButton", "BuyMelee0", "BuyMelee1",
+//     "BuyRanger" (each with "Price", "BuyDisplay", "SummonDisplay",
+//     "AdsDisplay"), "AllyInventory" (its "Holder" and a hidden "SummonTemplate")
+//   "SupplyPanel" (hidden; "CoinSupplyTxt", "CollectSupplyBtn"),
+//   "Reinforcements" (hidden; "CallHelp", "CloseBtn", "Icon"),
+//   "BattleTutorial" (hidden; "Hand", "ArrowR", "ArrowT"),
+//   "BuyAllyTutorial" (hidden; "Hand").
+namespace Tovu {
+
+class BattlePanel;
+
+void BuildBattlePanel(BattlePanel& panel);
+
+}  // namespace Tovu
