@@ -36,6 +36,7 @@ public:
     void MoveOut();
     // A tap on the plane.
     void OnPointerClick(const platform::PointerEventData&) override;
+    void remapReferences(const platform::CloneMap& map) override;
 
     // Seconds of the flight from `from` to above `to`: the horizontal distance over `speed`.
     float FlightTime(const platform::Vector3& from, const platform::Vector3& to) const;

@@ -26,6 +26,7 @@ public:
     void Deactive();
     // A tap on the carrier.
     void OnPointerClick(const platform::PointerEventData&) override;
+    void remapReferences(const platform::CloneMap& map) override;
 
     // The offer: the dearer of the two piece prices, plus `r` (1 to 3) times it, truncated.
     static int RewardFor(int meleePrice, int rangerPrice, float r);

@@ -31,6 +31,7 @@ public:
 
     void Initialize(const std::string& cardName);
     void UpdateDisplay(bool unlock, int level, float health, float damage);
+    void remapReferences(const platform::CloneMap& map) override;
     // Shown as unlocked (the last UpdateDisplay).
     bool unlocked() const { return unlocked_; }
 
@@ -59,6 +60,7 @@ public:
     void ShowMeleeInfo();
     void ShowRangerInfo();
     void CloseOnClick();
+    void remapReferences(const platform::CloneMap& map) override;
 
     // The card of that kind and level; null when the catalogue has none there.
     Card* cardOf(ChessType type, int level) const;

@@ -28,6 +28,7 @@ public:
     void UpdateDisplay(ChessType type, int level, float health, float damage);
     void Close();
     void Show();
+    void remapReferences(const platform::CloneMap& map) override;
 };
 
 }  // namespace Tovu
