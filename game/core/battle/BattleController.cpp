@@ -1,5 +1,8 @@
 #include "game/core/battle/BattleController.h"
 
+#include "game/core/battle/AirSupport.h"
+#include "game/core/battle/SupplyCoin.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +87,8 @@ void BattleController::remapReferences(const platform::CloneMap& map) {
     allyAnchor = map.remap(allyAnchor);
     enemyAnchor = map.remap(enemyAnchor);
     respawnFX = map.remap(respawnFX);
+    supplyCoin = map.remap(supplyCoin);
+    airSupport = map.remap(airSupport);
     ground = map.remap(ground);
     characterSupport_ = map.remap(characterSupport_);
     for (auto& t : gridAlly_) t = map.remap(t);

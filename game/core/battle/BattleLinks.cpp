@@ -3,7 +3,9 @@
 #include "ads/in_world/AdCanvasHelper.h"
 #include "ads/in_world/AdCanvasSize.h"
 #include "ads/in_world/BaseAdCanvasObject.h"
+#include "game/core/battle/AirSupport.h"
 #include "game/core/battle/BattleController.h"
+#include "game/core/battle/SupplyCoin.h"
 #include "game/core/camera/CameraController.h"
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/flow/GameManager.h"
@@ -13,6 +15,8 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/BattlePanelLinks.h"
 #include "game/core/screens/Reinforcements.h"
+#include "game/core/screens/ChessInfoCtrl.h"
+#include "game/core/screens/UnlockCard.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 
@@ -65,9 +69,18 @@ void onTutorial(BattlePanel& panel, const platform::Vector3& from, const platfor
 }
 void offTutorial(BattlePanel& panel) { panel.OffTutorial(); }
 void unlockNewChess(BattlePanel& panel, AICharacter& chess) { panel.UnlockNewChess(&chess); }
-bool catalogueOpen(BattlePanel& panel) { return panel.isOpenChessInfo; }
-bool unlockCardOpen(BattlePanel& panel) { return panellinks::unlockCardOpen(panel); }
-void closeUnlockCard(BattlePanel& panel) { panellinks::closeUnlockCard(panel); }
+bool catalogueOpen(BattlePanel& panel) {
+    if (panel.isOpenChessInfo) return true;
+    ChessInfoCtrl* catalogue = panel.gameObject().GetComponentInChildren<ChessInfoCtrl>();
+    return catalogue && catalogue->gameObject().activeInHierarchy();
+}
+bool unlockCardOpen(BattlePanel& panel) {
+    UnlockCard* card = panel.gameObject().GetComponentInChildren<UnlockCard>();
+    return card && card->gameObject().activeInHierarchy();
+}
+void closeUnlockCard(BattlePanel& panel) {
+    if (UnlockCard* card = panel.gameObject().GetComponentInChildren<UnlockCard>()) card->Close();
+}
 void openSupply(BattlePanel& panel) { panel.OpenSupply(); }
 void activeReinforcements(BattlePanel& panel, BattleController& battle, int level) {
     if (Reinforcements* popup = panel.reinforcements.get()) popup->Active(&battle, level);
@@ -119,11 +132,24 @@ void placeAdBoard(const platform::Vector3& position) {
     t.setLocalScale(t.localScale() * 1.8f);
 }
 
-void activateSupplyCoin(BattleController& battle) {}
-void hideSupplyCoin(BattleController& battle) {}
-void patrolAirSupport(BattleController& battle, AICharacter& special) {}
-void sendAirSupport(BattleController& battle, const platform::Vector3& position) {}
-void completeAirSupport(BattleController& battle) {}
-void moveOutOffers(BattleController& battle) {}
+void activateSupplyCoin(BattleController& battle) {
+    if (SupplyCoin* s = battle.supplyCoin.get()) s->Active(&battle);
+}
+void hideSupplyCoin(BattleController& battle) {
+    if (SupplyCoin* s = battle.supplyCoin.get()) s->Deactive();
+}
+void patrolAirSupport(BattleController& battle, AICharacter& special) {
+    if (AirSupport* a = battle.airSupport.get()) a->Partrol(&special, &battle);
+}
+void sendAirSupport(BattleController& battle, const platform::Vector3& position) {
+    if (AirSupport* a = battle.airSupport.get()) a->SendSupport(position);
+}
+void completeAirSupport(BattleController& battle) {
+    if (AirSupport* a = battle.airSupport.get()) a->Complete();
+}
+void moveOutOffers(BattleController& battle) {
+    if (SupplyCoin* s = battle.supplyCoin.get()) s->MoveOut();
+    if (AirSupport* a = battle.airSupport.get()) a->MoveOut();
+}
 
 }  // namespace Tovu::links

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/battle/AirSupport.h"
 #include "game/core/battle/BattleController.h"
+#include "game/core/battle/SupplyCoin.h"
+#include "platform/world/Animator.h"
 #include "game/core/data/GameData.h"
 #include "platform/world/ParticleSystem.h"
 
@@ -19,6 +22,33 @@ GameObject* mark(const char* name, GameObject* parent, const Vector3& position, 
     o->transform().setLocalPosition(position);
     o->transform().setLocalEulerAngles({0, yaw, 0});
     return o;
+}
+
+// The preparation's two offers: the coin carrier behind the grids and the
+// plane circling over the field (our own placement).
+void buildOffers(BattleController& battle, GameObject* root) {
+    auto* carrier = GameObject::Create("SupplyCoin", root);
+    carrier->SetActive(false);
+    auto* supply = carrier->AddComponent<SupplyCoin>();
+    GameObject* model = mark("Model", carrier, {0, 0, 0});
+    model->AddComponent<platform::Animator>();
+    supply->targetRotate = model->handle();
+    supply->hand = mark("Hand", model, {0, 1.5f, 0.5f})->handle();
+    battle.supplyCoin = supply->handle<SupplyCoin>();
+
+    auto* plane = GameObject::Create("AirSupport", root);
+    plane->SetActive(false);
+    auto* air = plane->AddComponent<AirSupport>();
+    auto* route = GameObject::Create("Route", root);
+    const Vector3 waypoints[] = {{-18, 16, 10}, {18, 16, 10}, {18, 16, 40}, {-18, 16, 40}};
+    for (const Vector3& w : waypoints) air->point.push_back(mark("Waypoint", route, w)->handle());
+    auto* landing = GameObject::Create("LandingFX", plane)->AddComponent<platform::ParticleSystem>();
+    landing->main.loop = false;
+    landing->main.duration = 1;
+    landing->main.startLifetime = 1;
+    landing->main.playOnAwake = false;
+    air->fx = landing->handle<platform::ParticleSystem>();
+    battle.airSupport = air->handle<AirSupport>();
 }
 
 }  // namespace
@@ -77,6 +107,7 @@ platform::GameObject* BuildBattleTemplate(const GameData& data, platform::GameOb
     battle->allyContainer = &data.catalogues.allyContainer;
     battle->enemyContainer = &data.catalogues.enemyContainer;
     battle->specialContainer = &data.catalogues.specialContainer;
+    buildOffers(*battle, root);
     return root;
 }
 
