@@ -15,7 +15,7 @@ namespace Tovu {
 
 class AllyInventory;
 class BattlePanel;
-class ChessManager;
+struct ChessManager;
 
 class SummonAllyButton : public platform::Copyable<SummonAllyButton> {
 public:

@@ -298,7 +298,7 @@ void GiftUI::PlayFx1(const Vector3& pos) {
                     if (!p2) return;
                     for (GameObject* c : p2->children()) {
                         c->transform().setLocalPosition(g2->firstPos);
-                        c->transform().setLocalScale(Vector3(0, 0, 0));
+                        c->transform().setLocalScale(Vector3{0, 0, 0});
                     }
                 });
         }
@@ -315,9 +315,9 @@ void GiftUI::ResetFx() {
     if (GameObject* p = PosObj.get())
         for (GameObject* child : p->children()) {
             child->transform().setLocalPosition(firstPos);
-            child->transform().setLocalScale(Vector3(0, 0, 0));
+            child->transform().setLocalScale(Vector3{0, 0, 0});
         }
-    if (GameObject* banner = keyBanner.get()) banner->transform().setLocalPosition(Vector3(300, 200, 0));
+    if (GameObject* banner = keyBanner.get()) banner->transform().setLocalPosition(Vector3{300, 200, 0});
     checkKey();
 }
 
@@ -422,11 +422,11 @@ GiftUI* BuildGiftUI(GameObject* parent) {
     GameObject* obj = widget("GiftUI", parent);
     auto* gift = obj->AddComponent<GiftUI>();
     GameObject* banner = widget("KeyBanner", obj);
-    banner->transform().setLocalPosition(Vector3(300, 200, 0));
+    banner->transform().setLocalPosition(Vector3{300, 200, 0});
     gift->keyBanner = banner->handle();
     for (int i = 0; i < kMaxKeys; ++i) {
         GameObject* slot = widget("Slot" + std::to_string(i), banner);
-        slot->transform().setLocalPosition(Vector3(-60.0f + 60.0f * float(i), 0, 0));
+        slot->transform().setLocalPosition(Vector3{-60.0f + 60.0f * float(i), 0, 0});
         slot->AddComponent<platform::ui::Image>();
         slot->SetActive(false);
         gift->endPos.push_back(slot->handle());
@@ -435,7 +435,7 @@ GiftUI* BuildGiftUI(GameObject* parent) {
     for (int i = 0; i < 3; ++i) {
         GameObject* key = widget("Key" + std::to_string(i), pos);
         key->AddComponent<platform::ui::Image>()->raycastTarget = false;
-        key->transform().setLocalScale(Vector3(0, 0, 0));
+        key->transform().setLocalScale(Vector3{0, 0, 0});
     }
     gift->PosObj = pos->handle();
     gift->posStart = widget("PosStart", obj)->handle();
