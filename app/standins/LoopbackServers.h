@@ -30,6 +30,13 @@ public:
     std::string eventLogBase() const;  // "http://127.0.0.1:<port>"
     std::string clockSite() const;     // "http://127.0.0.1:<port>/"
     int eventsReceived() const;
+    // The ad shows the event log reported, by kind and placement: each logged
+    // show counted once (a resend of the same entry is not counted again).
+    struct AdShows {
+        std::vector<std::pair<std::string, int>> interstitials;  // by placement, in name order
+        std::vector<std::pair<std::string, int>> rewarded;
+    };
+    AdShows adShows() const;
 
     // The promotion site. An image path (".png", ".jpg", ".jpeg", ".gif") gets a
     // small PNG, any other path a small static HTML playable.

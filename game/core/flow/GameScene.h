@@ -13,11 +13,15 @@
 //                      or a plain ScreenUI for the panels built later), hidden
 //     "CoinDisplay"    CoinDisplay (with its labels), then "FXConnection",
 //                      "OfflineEarning" and "SettingPopup" (ScreenWidgets.h)
+//     "LuckySpin"      the lucky wheel with the authored slices (LuckySpin.h),
+//                      which the main menu's wheel button opens
 //   "LevelController"  LevelController: each level's battle becomes its child
 //   "Battle"           inactive: the battle template the levels copy
 //
 // The data set must outlive the scene: the battle reads its catalogues in place.
 #include "platform/Scene.h"
+
+class LuckySpin;
 
 namespace Tovu {
 
@@ -32,6 +36,7 @@ struct GameScene {
     DataManager* dataManager = nullptr;
     UIManager* uiManager = nullptr;
     LevelController* levelController = nullptr;
+    ::LuckySpin* luckySpin = nullptr;
 };
 
 GameScene BuildGameScene(const GameData& data);
