@@ -15,6 +15,7 @@
 #include "game/core/screens/BattlePanelWidgets.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/EndGame.h"
+#include "game/core/screens/LuckySpin.h"
 #include "game/core/screens/MainMenu.h"
 #include "game/core/screens/PanelPrefabs.h"
 #include "game/core/screens/ScreenWidgets.h"
@@ -90,8 +91,13 @@ GameScene BuildGameScene(const GameData& data) {
     BuildFXConnection(uiObj, coinDisplay->gameObject().findChild("CoinIcon"));
     OfflineEarning* offline = BuildOfflineEarning(uiObj);
     SettingCtrl* settings = BuildSettingsPopup(uiObj);
+    // The menu prepares the wheel at its initialisation and opens it from its button.
+    scene.luckySpin = BuildLuckySpin(uiObj, data.wheel.wheelPieces);
     for (const auto& screen : scene.uiManager->screens)
-        if (auto* menu = dynamic_cast<MainMenu*>(screen.get())) WireMainMenu(*menu, settings, offline);
+        if (auto* menu = dynamic_cast<MainMenu*>(screen.get())) {
+            WireMainMenu(*menu, settings, offline);
+            menu->luckySpin = scene.luckySpin->handle<LuckySpin>();
+        }
 
     GameObject* lcObj = GameObject::Create("LevelController");
     scene.levelController = lcObj->AddComponent<LevelController>();

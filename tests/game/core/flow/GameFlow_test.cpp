@@ -19,6 +19,8 @@
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/BuyAllyButton.h"
+#include "game/core/screens/LuckySpin.h"
+#include "game/core/screens/MainMenu.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/backward/EnemyChaser.h"
 #include "game/runner/backward/EnemyFactory.h"
@@ -134,6 +136,47 @@ TEST_F(GameFlowTest, AFreshInstallOpensTheFirstBattleAtTheLoadFinishedEvent) {
     EXPECT_EQ(PlayerPrefsUtil::countTheme(), 1);
     EXPECT_EQ(PlayerPrefsUtil::countShowSupply(), 1);  // level 1: only the battle's own count
     EXPECT_EQ(GameManager::GameMode, Tovu::GAMEMODE::NORMAL);
+}
+
+// The game's scene carries the lucky wheel with the authored slices: the menu's
+// initialisation prepares it, its wheel button opens it, and a free spin pays a prize.
+TEST_F(GameFlowTest, TheMenusWheelButtonOpensThePreparedWheelWhoseFreeSpinPays) {
+    launch();
+    untilPrepared();
+    auto* menu = game.uiManager->GetScreen<Tovu::MainMenu>(Tovu::ScreenName::MENU);
+    ASSERT_NE(menu, nullptr);
+    LuckySpin* wheel = menu->luckySpin.get();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel, game.luckySpin);
+    EXPECT_EQ(&wheel->gameObject().parent()->transform(), &game.uiManager->transform());
+    const auto& slices = shipped().wheel.wheelPieces;
+    ASSERT_EQ(wheel->pieces.size(), slices.size());
+    for (const auto& piece : wheel->pieces) {
+        ASSERT_NE(piece.get(), nullptr);
+        ASSERT_NE(piece->text.get(), nullptr);
+        EXPECT_FALSE(piece->text->text.empty());
+    }
+    ASSERT_NE(wheel->holder.get(), nullptr);
+    EXPECT_FALSE(wheel->holder->activeInHierarchy());
+
+    game.uiManager->ShowScreen(Tovu::ScreenName::MENU);
+    ASSERT_TRUE(menu->openLuckySpinBtn->gameObject().activeInHierarchy());
+    menu->openLuckySpinBtn->OnPointerClick(platform::PointerEventData{});
+    EXPECT_TRUE(wheel->holder->activeInHierarchy());
+
+    const int goldBefore = GameRes::getRes(RES_type::GOLD, 0);
+    const std::size_t storedBefore = game.dataManager->chessManager.reinforcement.size();
+    wheel->spinFree->OnPointerClick(platform::PointerEventData{});
+    ASSERT_TRUE(wheel->isSpinning);
+    ASSERT_TRUE(host::Engine::runUntil([&] { return !wheel->isSpinning; }, 6));
+    host::Engine::runFor(1.0);  // the coin payment is counted in after its delay
+    ASSERT_GE(wheel->lastWinner(), 0);
+    const WheelPiece& won = wheel->wheelPieces.at(std::size_t(wheel->lastWinner()));
+    if (won.rewardType == RewardType::COIN)
+        EXPECT_GT(GameRes::getRes(RES_type::GOLD, 0), goldBefore);
+    else
+        EXPECT_EQ(game.dataManager->chessManager.reinforcement.size(), storedBefore + std::size_t(won.amount));
+    EXPECT_FALSE(PlayerPrefs::GetString(LuckySpin::kNextTimeKey, "").empty());
 }
 
 TEST_F(GameFlowTest, ALaunchAtAThirdLevelOffersTheSupplyCoinAndABackwardModeIsRead) {
