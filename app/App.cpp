@@ -26,6 +26,7 @@
 #include "foundation/GameRes.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/flow/GameScene.h"
+#include "game/core/save/DataManager.h"
 #include "host/GUI.h"
 #include "host/Host.h"
 #include "host/Store.h"
@@ -117,6 +118,26 @@ void fillPromoSite(std::map<std::string, std::string>& values, const std::string
              at = value.find(placeholder, at + base.size()))
             value.replace(at, placeholder.size(), base);
     }
+}
+
+// "ads shown: 3 interstitials (endgame 2, splash 1), 1 rewarded (GetCoin 1)",
+// from the shows the event log reported; placements without the hub's
+// "full_" and "gift_" prefixes.
+std::string adsShownLine(const LoopbackServers::AdShows& shows) {
+    auto part = [](const std::vector<std::pair<std::string, int>>& byPlacement, const char* kind,
+                   const std::string& prefix) {
+        int total = 0;
+        std::vector<std::string> names;
+        for (const auto& [placement, n] : byPlacement) {
+            total += n;
+            const bool prefixed = placement.rfind(prefix, 0) == 0 && placement.size() > prefix.size();
+            names.push_back(fmt::format("{} {}", prefixed ? placement.substr(prefix.size()) : placement, n));
+        }
+        return names.empty() ? fmt::format("0 {}", kind)
+                             : fmt::format("{} {} ({})", total, kind, fmt::join(names, ", "));
+    };
+    return fmt::format("ads shown: {}, {}", part(shows.interstitials, "interstitials", "full_"),
+                       part(shows.rewarded, "rewarded", "gift_"));
 }
 
 std::int64_t wallClockUtcMillis() {
@@ -349,11 +370,15 @@ int run(const Options& o, std::ostream& out) {
     const std::string battleLine =
         player ? fmt::format("battles: {} played, {} won, {} lost; level {} reached; {} pieces bought, "
                                         "{} from rewarded ads ({} asked), {} merged; {} result bonuses taken ({} asked); "
-                                        "gold {}",
+                                        "gold {}; {} supply offers taken ({} asked), {} air supports taken ({} asked); "
+                                        "keys {} held, {} chest rooms opened ({} chests, {} more-keys ads taken of {} asked)",
                              player->battlesWon() + player->battlesLost(), player->battlesWon(), player->battlesLost(),
                              davazi::sdk::GameRes::GetLevel(davazi::sdk::Level_type::Normal), player->piecesBought(),
                              player->adPieces(), player->adsAsked(), player->merges(), player->bonusesTaken(),
-                             player->bonusesAsked(), davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0))
+                             player->bonusesAsked(), davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0),
+                             player->suppliesTaken(), player->suppliesAsked(), player->supportsTaken(),
+                             player->supportsAsked(), Tovu::DataManager::KeyGift(), player->chestRooms(),
+                             player->chestsOpened(), player->moreKeysTaken(), player->moreKeysAsked())
                : std::string("battles: no player");
     // Billboards the hub's adapters handed out, and how many of them showed.
     std::string billboardLine = "no hub";
@@ -387,6 +412,7 @@ int run(const Options& o, std::ostream& out) {
                        fmt::join(distinct, ", "), sim::CustomAnalyticsLog::names().size());
     for (const auto& line : adLines) out << "  ad network " << line << "\n";
     out << fmt::format("  event log: {} events accepted by the loopback server\n", servers.eventsReceived());
+    out << "  " << adsShownLine(servers.adShows()) << "\n";
     std::vector<std::string> promoKinds;
     for (const auto& [kind, n] : servers.promoRequestsByKind()) promoKinds.push_back(fmt::format("{} {}", kind, n));
     out << fmt::format("  more games: {} pre-load requests to the loopback site{}\n", servers.promoRequests(),

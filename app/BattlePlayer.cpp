@@ -4,7 +4,9 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameRes.h"
+#include "game/core/battle/AirSupport.h"
 #include "game/core/battle/BattleController.h"
+#include "game/core/battle/SupplyCoin.h"
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/level/LevelController.h"
@@ -13,6 +15,8 @@
 #include "game/core/screens/UIManager.h"
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/BuyAllyButton.h"
+#include "game/core/screens/ChestRewardPanel.h"
+#include "game/core/screens/Reinforcements.h"
 #include "host/Input.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
@@ -42,6 +46,24 @@ bool tap(platform::ui::Button* b) {
     return true;
 }
 
+template <typename C>
+bool shown(const platform::Handle<C>& c) {
+    const C* p = c.get();
+    return p && p->gameObject().activeInHierarchy();
+}
+bool shown(const platform::Handle<platform::GameObject>& o) {
+    const platform::GameObject* p = o.get();
+    return p && p->activeInHierarchy();
+}
+
+int gold() { return davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0); }
+
+// The chest room while it is open.
+Tovu::ChestRewardPanel* shownChestRoom() {
+    auto* room = platform::Scene::FindObjectOfType<Tovu::ChestRewardPanel>();
+    return room && room->gameObject().activeInHierarchy() ? room : nullptr;
+}
+
 int piecesOnGrid(const BattleController& battle) {
     int n = 0;
     for (const auto& t : battle.gridAlly())
@@ -56,14 +78,37 @@ void BattlePlayer::Update() {
     BattleController* battle = levels ? levels->currentBattleController() : nullptr;
     if (!battle) return;
     const double now = platform::Time::unscaledTime();
-    if (battle != battle_.get()) {
+    if (battle != battle_.get() && step_ != Step::ChestRoom) {
         battle_ = battle->handle<BattleController>();
         step_ = Step::Idle;
+        offerLooked_ = false;
     }
     switch (step_) {
     case Step::Idle:
-        if (GameManager::BattleState == BattleState::PREPARE && battle->BattlePanel()) prepare(*battle);
+        if (GameManager::BattleState != BattleState::PREPARE || !battle->BattlePanel()) break;
+        if (!offerLooked_) {
+            offerLooked_ = true;
+            ++preparations_;
+            if (takeOffer(*battle)) {
+                until_ = now + 8.0;
+                step_ = Step::WaitingOffer;
+                break;
+            }
+        }
+        prepare(*battle);
         break;
+    case Step::WaitingOffer: {
+        // The offer's panel closes on the reward; else a few seconds pass.
+        Tovu::BattlePanel* panel = battle->BattlePanel();
+        const bool open = panel && (offer_ == Offer::Supply ? shown(panel->supplyPanel) : shown(panel->reinforcements));
+        if (open && now < until_) break;
+        offerDone(*battle, open);
+        if (GameManager::BattleState == BattleState::PREPARE && battle->BattlePanel())
+            prepare(*battle);
+        else
+            step_ = Step::Idle;
+        break;
+    }
     case Step::WaitingAd:
         // The ad's piece, or a few seconds without one.
         if (piecesOnGrid(*battle) > piecesBefore_) {
@@ -107,10 +152,32 @@ void BattlePlayer::Update() {
         if (playResult()) step_ = Step::Leaving;
         break;
     case Step::Leaving:
+        // With three keys the result screen opens the chest room instead of the next level.
+        if (shownChestRoom()) {
+            ++chestRooms_;
+            moreKeysAskedHere_ = moreKeysCounted_ = false;
+            until_ = now + 0.5;  // the chests come in one after another
+            step_ = Step::ChestRoom;
+            break;
+        }
         // The result screen builds the next level: a new battle is picked up
         // above; a replay on the same battle starts again once the screen is gone.
-        if (!resultShown()) step_ = Step::Idle;
+        if (!resultShown()) {
+            step_ = Step::Idle;
+            offerLooked_ = false;
+        }
         break;
+    case Step::ChestRoom: {
+        Tovu::ChestRewardPanel* room = shownChestRoom();
+        if (!room) {
+            step_ = Step::Leaving;
+            break;
+        }
+        if (now < until_) break;
+        until_ = now + 0.4;
+        if (playChestRoom(*room)) step_ = Step::Leaving;
+        break;
+    }
     }
 }
 
@@ -152,6 +219,77 @@ bool BattlePlayer::playResult() {
         return true;
     }
     return false;
+}
+
+bool BattlePlayer::takeOffer(BattleController& battle) {
+    offer_ = Offer::None;
+    if (offerEvery <= 0 || preparations_ % offerEvery != 0 || !davazi::sdk::AdsHelper::Instance) return false;
+    Tovu::BattlePanel* panel = battle.BattlePanel();
+    if (!panel) return false;
+    goldBefore_ = gold();
+    // The coin carrier: a tap opens the supply offer, whose button asks the ad.
+    Tovu::SupplyCoin* coin = battle.supplyCoin.get();
+    if (coin && coin->active && coin->gameObject().activeInHierarchy()) {
+        coin->OnPointerClick(platform::PointerEventData{});
+        if (shown(panel->supplyPanel) && tap(panel->collectSupplyBtn.get())) {
+            ++suppliesAsked_;
+            offer_ = Offer::Supply;
+            return true;
+        }
+    }
+    // The support plane: a tap opens the reinforcement popup, whose button asks the ad.
+    Tovu::AirSupport* plane = battle.airSupport.get();
+    if (plane && plane->isActive && plane->gameObject().activeInHierarchy()) {
+        plane->OnPointerClick(platform::PointerEventData{});
+        Tovu::Reinforcements* popup = panel->reinforcements.get();
+        if (popup && popup->gameObject().activeInHierarchy() && tap(popup->callHelp.get())) {
+            ++supportsAsked_;
+            offer_ = Offer::Support;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BattlePlayer::offerDone(BattleController& battle, bool timedOut) {
+    Tovu::BattlePanel* panel = battle.BattlePanel();
+    if (offer_ == Offer::Supply) {
+        if (!timedOut && gold() > goldBefore_) ++suppliesTaken_;
+    } else if (offer_ == Offer::Support) {
+        if (!timedOut)
+            ++supportsTaken_;
+        else if (Tovu::Reinforcements* popup = panel ? panel->reinforcements.get() : nullptr)
+            tap(popup->closeBtn.get());  // no reward: the popup is closed by hand
+    }
+    offer_ = Offer::None;
+}
+
+bool BattlePlayer::playChestRoom(Tovu::ChestRewardPanel& room) {
+    if (moreKeysAskedHere_ && !moreKeysCounted_ && room.isShowReward) {
+        moreKeysCounted_ = true;
+        ++moreKeysTaken_;
+    }
+    if (room.currentkey > 0) {
+        // The first closed chest that takes a tap (the board comes in one chest after another).
+        if (platform::GameObject* holder = room.chestHolder.get())
+            for (platform::GameObject* child : holder->children()) {
+                auto* chest = child->GetComponent<Tovu::ChestOpenButton>();
+                if (!chest || !chest->canOpen || !child->activeInHierarchy()) continue;
+                chest->OnPointerClick(platform::PointerEventData{});
+                ++chestsOpened_;
+                return false;
+            }
+        return false;
+    }
+    // Out of keys: now and then the ad for two more, else on to the next level.
+    if (!moreKeysAskedHere_ && moreKeysEvery > 0 && chestRooms_ % moreKeysEvery == 0 &&
+        tap(room.getMoreKeysButton.get())) {
+        moreKeysAskedHere_ = true;
+        ++moreKeysAsked_;
+        until_ = platform::Time::unscaledTime() + 3.0;  // the ad's answer
+        return false;
+    }
+    return tap(room.continueButton.get());
 }
 
 void BattlePlayer::prepare(BattleController& battle) {

@@ -6,9 +6,11 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "app/standins/LoopbackServer.h"
 #include "platform/Image.h"
+#include "platform/Json.h"
 #include "platform/Time.h"
 
 namespace app::standins {
@@ -60,6 +62,10 @@ constexpr const char* kPlayable =
     "<body style=\"margin:0;background:#2e86de\"><p>Tap to play</p></body></html>\n";
 
 constexpr std::size_t kMaxKinds = 16;
+// Placements told apart per kind of ad; the rest count as "other".
+constexpr std::size_t kMaxPlacements = 64;
+// Entry numbers remembered to tell a resend from a new show.
+constexpr std::size_t kMaxAdEntries = 1u << 16;
 
 }  // namespace
 
@@ -76,6 +82,30 @@ struct LoopbackServers::Impl {
     std::vector<std::string> promoPaths;
     std::map<std::string, int> promoKinds;
 
+    mutable std::mutex adMutex;
+    std::map<std::string, int> interstitials, rewarded;
+    std::set<std::int64_t> adEntries;
+
+    // An ad-show entry of the event log: {"typeAd":"Interstitial"|"Reward","where":...,"count":n}.
+    // Its count numbers the shows, so a resend of an entry already seen is not counted again.
+    // The SDK posts it percent-encoded as a form body.
+    void sawEvent(const std::string& body) {
+        const auto doc = platform::parseJsonOrDiscarded(httplib::detail::decode_url(body, false));
+        if (!doc.is_object()) return;
+        const auto type = doc.find("typeAd");
+        const auto where = doc.find("where");
+        if (type == doc.end() || where == doc.end() || !type->is_string() || !where->is_string()) return;
+        std::lock_guard lock(adMutex);
+        if (const auto count = doc.find("count"); count != doc.end() && count->is_number_integer()) {
+            if (adEntries.contains(count->get<std::int64_t>())) return;
+            if (adEntries.size() < kMaxAdEntries) adEntries.insert(count->get<std::int64_t>());
+        }
+        auto& byPlacement = type->get<std::string>() == "Reward" ? rewarded : interstitials;
+        std::string name = where->get<std::string>();
+        if (!byPlacement.contains(name) && byPlacement.size() >= kMaxPlacements) name = "other";
+        ++byPlacement[name];
+    }
+
     void sawPromo(const std::string& path) {
         std::lock_guard lock(promoMutex);
         ++promoCount;
@@ -88,8 +118,9 @@ struct LoopbackServers::Impl {
 
 LoopbackServers::LoopbackServers(int promoSitePreferredPort) : impl_(std::make_unique<Impl>()) {
     auto* impl = impl_.get();
-    impl->eventLog.http().Post(R"(/.*)", [impl](const httplib::Request&, httplib::Response& res) {
+    impl->eventLog.http().Post(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) {
         impl->events.fetch_add(1);
+        impl->sawEvent(req.body);
         res.set_content(R"({"status":1,"message":"ok"})", "application/json");
     });
     impl->clock.http().Get("/", [](const httplib::Request&, httplib::Response& res) {
@@ -143,6 +174,12 @@ std::vector<std::string> LoopbackServers::promoPaths() const {
 std::vector<std::pair<std::string, int>> LoopbackServers::promoRequestsByKind() const {
     std::lock_guard lock(impl_->promoMutex);
     return {impl_->promoKinds.begin(), impl_->promoKinds.end()};
+}
+
+LoopbackServers::AdShows LoopbackServers::adShows() const {
+    std::lock_guard lock(impl_->adMutex);
+    return {{impl_->interstitials.begin(), impl_->interstitials.end()},
+            {impl_->rewarded.begin(), impl_->rewarded.end()}};
 }
 
 }  // namespace app::standins
