@@ -58,9 +58,16 @@ bool shown(const platform::Handle<platform::GameObject>& o) {
 
 int gold() { return davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0); }
 
-// The chest room while it is open.
+EndGame* shownResult() {
+    UIManager* ui = UIManager::Instance();
+    EndGame* end = ui ? ui->GetScreen<EndGame>(Tovu::ScreenName::ENDGAME) : nullptr;
+    return end && end->gameObject().activeInHierarchy() ? end : nullptr;
+}
+
+// The result screen's chest room while it is open.
 Tovu::ChestRewardPanel* shownChestRoom() {
-    auto* room = platform::Scene::FindObjectOfType<Tovu::ChestRewardPanel>();
+    EndGame* end = shownResult();
+    Tovu::ChestRewardPanel* room = end ? end->chestRewardPanel.get() : nullptr;
     return room && room->gameObject().activeInHierarchy() ? room : nullptr;
 }
 
@@ -180,14 +187,6 @@ void BattlePlayer::Update() {
     }
     }
 }
-
-namespace {
-EndGame* shownResult() {
-    UIManager* ui = UIManager::Instance();
-    EndGame* end = ui ? ui->GetScreen<EndGame>(Tovu::ScreenName::ENDGAME) : nullptr;
-    return end && end->gameObject().activeInHierarchy() ? end : nullptr;
-}
-}  // namespace
 
 bool BattlePlayer::resultShown() const { return shownResult() != nullptr; }
 

@@ -14,6 +14,7 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/BattlePanelWidgets.h"
 #include "game/core/screens/CoinDisplay.h"
+#include "game/core/screens/ChestRewardPanel.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/LuckySpin.h"
 #include "game/core/screens/MainMenu.h"
@@ -33,15 +34,18 @@ using platform::GameObject;
 namespace {
 
 // The authored panel's component: the panels built later are plain panels that carry their name.
-ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry) {
+ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry, const GameData& data) {
     ScreenUI* panel = nullptr;
     if (entry.panel == "BattlePanel") {
         auto* battlePanel = obj.AddComponent<BattlePanel>();
         BuildBattlePanel(*battlePanel);
         panel = battlePanel;
     }
-    else if (entry.panel == "EndGame")
-        panel = BuildEndGame(obj);
+    else if (entry.panel == "EndGame") {
+        EndGame* end = BuildEndGame(obj);
+        end->chestRewardPanel = BuildChestRewardPanel(&obj, data.chestRoom)->handle<ChestRewardPanel>();
+        panel = end;
+    }
     else if (entry.panel == "MainMenu")
         panel = BuildMainMenu(obj);
     else if (entry.panel == "LoseUI")
@@ -84,20 +88,23 @@ GameScene BuildGameScene(const GameData& data) {
     for (const ScreenEntry& entry : data.screens.screens) {
         GameObject* panelObj = GameObject::Create(entry.panel, uiObj);
         panelObj->SetActive(false);
-        scene.uiManager->screens.push_back(addPanel(*panelObj, entry)->handle<ScreenUI>());
+        scene.uiManager->screens.push_back(addPanel(*panelObj, entry, data)->handle<ScreenUI>());
     }
     CoinDisplay* coinDisplay = BuildCoinDisplay(uiObj);
     scene.uiManager->coinDisplay = coinDisplay->handle<CoinDisplay>();
     BuildFXConnection(uiObj, coinDisplay->gameObject().findChild("CoinIcon"));
     OfflineEarning* offline = BuildOfflineEarning(uiObj);
     SettingCtrl* settings = BuildSettingsPopup(uiObj);
+    GiftUI* keyPickUp = BuildGiftUI(uiObj);
     // The menu prepares the wheel at its initialisation and opens it from its button.
     scene.luckySpin = BuildLuckySpin(uiObj, data.wheel.wheelPieces);
-    for (const auto& screen : scene.uiManager->screens)
+    for (const auto& screen : scene.uiManager->screens) {
         if (auto* menu = dynamic_cast<MainMenu*>(screen.get())) {
             WireMainMenu(*menu, settings, offline);
             menu->luckySpin = scene.luckySpin->handle<LuckySpin>();
         }
+        if (auto* end = dynamic_cast<EndGame*>(screen.get())) end->giftUI = keyPickUp->handle<GiftUI>();
+    }
 
     GameObject* lcObj = GameObject::Create("LevelController");
     scene.levelController = lcObj->AddComponent<LevelController>();
