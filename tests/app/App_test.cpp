@@ -173,6 +173,46 @@ TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
             << p;
     // Every manager the battle calls is in the app's scene (the sound manager among them).
     EXPECT_FALSE(host::LogCapture::contains("Instance doesn't exist"));
+
+    // The shows the event log reported, per placement: the launch ad, and the
+    // result bonuses shown (each taken one was shown, and none shown unasked).
+    const auto adsAt = out.find("  ads shown: ");
+    ASSERT_NE(adsAt, std::string::npos) << out;
+    const std::string ads = out.substr(adsAt, out.find('\n', adsAt) - adsAt);
+    EXPECT_NE(ads.find(" interstitials (") , std::string::npos) << ads;
+    EXPECT_NE(ads.find("splash 1"), std::string::npos) << ads;
+    int taken = 0, asked = 0;
+    const auto bonusAt = line.find(" result bonuses taken");
+    ASSERT_NE(bonusAt, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.rfind("; ", bonusAt), "; %d result bonuses taken (%d asked)", &taken, &asked), 2)
+        << line;
+    int bonusShows = 0;
+    if (const auto at = ads.find("GetCoin "); at != std::string::npos) bonusShows = std::atoi(ads.c_str() + at + 8);
+    EXPECT_GE(bonusShows, taken) << ads << "\n" << line;
+    EXPECT_LE(bonusShows, asked) << ads << "\n" << line;
+}
+
+// A launch with three keys stored: the first result screen opens the chest room
+// (the first ever), the player opens a chest per key and goes on to the next level.
+TEST_F(AppRun, ThreeStoredKeysLeadThePlayerThroughTheChestRoom) {
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream seed(dir / "prefs.json");
+        seed << R"({"ints":{"KeyGift":3},"floats":{},"strings":{}})";
+    }
+    std::string out;
+    ASSERT_EQ(runApp({}, &out), 0);
+    const auto at = out.find("  battles: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    EXPECT_NE(line.find("1 chest rooms opened (3 chests"), std::string::npos) << line;
+    int played = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "  battles: %d played", &played), 1) << line;
+    EXPECT_GE(played, 2) << "the room did not lead on to the next level: " << line;
+    // The first chest of the first room ever moved "focrw" on; the room took the stored keys.
+    const std::string p = prefs();
+    EXPECT_NE(p.find("\"focrw\":2"), std::string::npos) << p;
+    EXPECT_EQ(p.find("\"KeyGift\":3"), std::string::npos) << p;
 }
 
 TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {
