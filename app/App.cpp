@@ -268,7 +268,7 @@ int run(const Options& o, std::ostream& out) {
     s.startUtcMillis = o.startUtcMillis ? *o.startUtcMillis : wallClockUtcMillis();
     s.utcOffsetMinutes = o.utcOffsetMinutes;
     s.seed = o.seed;
-    s.echoLog = true;
+    s.echoLog = o.echoLog;
     Engine::reset(s);
     if (!deviceIdProblem.empty()) platform::Debug::LogError(deviceIdProblem);
 
@@ -327,6 +327,10 @@ int run(const Options& o, std::ostream& out) {
         Engine::step();
         if (Engine::quitRequested()) {
             reason = "the app ended itself";
+            break;
+        }
+        if (o.keepRunning && !o.keepRunning()) {
+            reason = "its caller ended it";
             break;
         }
         if (o.realtime) {

@@ -1,6 +1,7 @@
 #pragma once
 // The headless app: options, the scene it builds and the run loop.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -29,6 +30,10 @@ struct Options {
     std::optional<std::int64_t> startUtcMillis;
     std::uint32_t seed = 1;
     bool realtime = false;
+    // Echo the engine log to standard error.
+    bool echoLog = true;
+    // Asked after every frame when set: false ends the run (benchmarks drive the app so).
+    std::function<bool()> keepRunning;
 };
 
 struct ParsedOptions {

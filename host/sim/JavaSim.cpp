@@ -1,5 +1,6 @@
 #include "host/sim/JavaSim.h"
 
+#include <deque>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -36,7 +37,14 @@ struct ClassDef {
 struct HandleInfo {
     std::string className;
     std::uint64_t object = 0;  // 0 for a class handle
-    bool live = true;
+};
+
+// An object of the simulated side: it lives while a handle or a static field
+// refers to it, as a Java object stays until nothing reaches it.
+struct ObjectInfo {
+    std::string className;
+    std::size_t handles = 0;
+    bool inField = false;
 };
 
 // The whole simulated Java side, behind one lock. Handlers run outside it, so
@@ -86,14 +94,24 @@ public:
         auto it = c.fields.find(field);
         if (it == c.fields.end()) throw JavaException("java.lang.NoSuchFieldError: " + field);
         if (it->second.object != 0)
-            return newHandleLocked(objects_.at(it->second.object), it->second.object);
+            return newHandleLocked(objects_.at(it->second.object).className, it->second.object);
         return it->second.value;
     }
 
+    // A released handle is forgotten (ids are never reused), and so is its
+    // object once nothing else refers to it: a long run keeps no trace of them.
     void release(ObjectRef ref) override {
         std::lock_guard<std::mutex> g(m_);
         auto it = handles_.find(ref.id);
-        if (it != handles_.end()) it->second.live = false;
+        if (it == handles_.end()) return;
+        const std::uint64_t object = it->second.object;
+        // The class of a released handle stays readable a while, as the calls it took part in do.
+        if (released_.size() >= kRecordLimit) released_.pop_front();
+        released_.emplace_back(ref.id, std::move(it->second.className));
+        handles_.erase(it);
+        if (auto o = objects_.find(object); o != objects_.end() && o->second.handles > 0 &&
+                                            --o->second.handles == 0 && !o->second.inField)
+            objects_.erase(o);
     }
 
     // --- Java::* ---
@@ -115,6 +133,7 @@ public:
         if (auto* r = std::get_if<ObjectRef>(&v)) {
             f.object = handleLocked(*r).object;
             if (f.object == 0) throw JavaException("java: a static field needs an object, not a class handle");
+            objects_.at(f.object).inField = true;
         } else {
             f.value = std::move(v);
         }
@@ -126,6 +145,7 @@ public:
         std::lock_guard<std::mutex> g(m_);
         classes_[objectClass];
         const auto id = newObjectIdLocked(objectClass);
+        objects_.at(id).inField = true;
         classes_[className].fields[field] = FieldValue{{}, id};
         return id;
     }
@@ -158,15 +178,14 @@ public:
     }
     std::size_t liveHandles() {
         std::lock_guard<std::mutex> g(m_);
-        std::size_t n = 0;
-        for (auto& [id, h] : handles_)
-            if (h.live) ++n;
-        return n;
+        return handles_.size();
     }
     std::string classNameOf(ObjectRef ref) {
         std::lock_guard<std::mutex> g(m_);
-        auto it = handles_.find(ref.id);
-        return it == handles_.end() ? std::string() : it->second.className;
+        if (auto it = handles_.find(ref.id); it != handles_.end()) return it->second.className;
+        for (const auto& [id, className] : released_)
+            if (id == ref.id) return className;
+        return {};
     }
     ObjectRef makeObject(const std::string& className) {
         std::lock_guard<std::mutex> g(m_);
@@ -185,6 +204,7 @@ public:
         calls_.clear();
         handles_.clear();
         objects_.clear();
+        released_.clear();
         // Ids keep counting, so a stale handle from an earlier test never aliases a new one.
     }
 
@@ -225,8 +245,9 @@ private:
     const HandleInfo& handleLocked(ObjectRef ref) {
         if (ref.id == 0) throw JavaException("java.lang.NullPointerException");
         auto it = handles_.find(ref.id);
-        if (it == handles_.end()) throw JavaException("java: unknown handle " + std::to_string(ref.id));
-        if (!it->second.live) throw JavaException("java: handle " + std::to_string(ref.id) + " was released");
+        if (it == handles_.end())
+            throw JavaException("java: handle " + std::to_string(ref.id) +
+                                (ref.id <= lastHandle_ ? " was released" : " is unknown"));
         return it->second;
     }
     void throwIfFailingLocked(const std::string& className, const std::string& name) {
@@ -235,12 +256,13 @@ private:
     }
     std::uint64_t newObjectIdLocked(const std::string& className) {
         const auto id = ++lastObject_;
-        objects_[id] = className;
+        objects_[id] = ObjectInfo{className};
         return id;
     }
     ObjectRef newHandleLocked(const std::string& className, std::uint64_t object) {
         const auto id = ++lastHandle_;
-        handles_[id] = HandleInfo{className, object, true};
+        handles_[id] = HandleInfo{className, object};
+        if (object != 0) ++objects_.at(object).handles;
         return ObjectRef{id};
     }
 
@@ -249,7 +271,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> failures_;
     Recent<JavaCall> calls_;
     std::unordered_map<std::uint64_t, HandleInfo> handles_;
-    std::unordered_map<std::uint64_t, std::string> objects_;
+    std::unordered_map<std::uint64_t, ObjectInfo> objects_;
+    std::deque<std::pair<std::uint64_t, std::string>> released_;
     std::uint64_t lastHandle_ = 0;
     std::uint64_t lastObject_ = 0;
 };
