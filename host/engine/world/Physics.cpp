@@ -101,8 +101,18 @@ struct Pair {
     Vector3 point, normal;  // a contact point, and the normal from b toward a
 };
 
+// Bullet's default pools hold 4096 contact manifolds and as many collision
+// algorithms (about 3.5 MB, taken at once); a battle touches a few hundred
+// pairs at most, and a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct World {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
