@@ -215,6 +215,44 @@ TEST_F(AppRun, ThreeStoredKeysLeadThePlayerThroughTheChestRoom) {
     EXPECT_EQ(p.find("\"KeyGift\":3"), std::string::npos) << p;
 }
 
+// Twenty minutes of play: the player takes the supply coin's offer and the air
+// support when they show, and a chest room opens three chests plus two per
+// more-keys ad it got.
+TEST_F(AppRun, ALongerRunTakesTheBattleOffersAndOpensAChestPerKey) {
+    std::string out;
+    ASSERT_EQ(runApp({"--seconds", "1200"}, &out), 0);
+    const auto at = out.find("  battles: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    int suppliesTaken = 0, suppliesAsked = 0, supportsTaken = 0, supportsAsked = 0;
+    const auto offersAt = line.find(" supply offers taken");
+    ASSERT_NE(offersAt, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.rfind("; ", offersAt),
+                          "; %d supply offers taken (%d asked), %d air supports taken (%d asked)", &suppliesTaken,
+                          &suppliesAsked, &supportsTaken, &supportsAsked),
+              4)
+        << line;
+    EXPECT_GT(suppliesTaken, 0) << line;
+    EXPECT_LE(suppliesTaken, suppliesAsked) << line;
+    EXPECT_GT(supportsTaken, 0) << line;
+    EXPECT_LE(supportsTaken, supportsAsked) << line;
+    int keys = 0, rooms = 0, chests = 0, moreTaken = 0, moreAsked = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find("; keys "),
+                          "; keys %d held, %d chest rooms opened (%d chests, %d more-keys ads taken of %d asked)", &keys,
+                          &rooms, &chests, &moreTaken, &moreAsked),
+              5)
+        << line;
+    EXPECT_GT(rooms, 0) << line;
+    EXPECT_LE(keys, 3) << line;
+    // (the last room may be cut short by the end of the run)
+    EXPECT_LE(chests, 3 * rooms + 2 * moreTaken) << line;
+    EXPECT_GE(chests, 3 * (rooms - 1)) << line;
+    EXPECT_LE(moreTaken, moreAsked) << line;
+    // The offers' rewarded ads are among the shows the event log reported.
+    EXPECT_NE(out.find("supply_coin "), std::string::npos) << out;
+    EXPECT_NE(out.find("call_support "), std::string::npos) << out;
+}
+
 TEST_F(AppRun, KeepsTheDeviceIdAndLogsWhenItCannot) {
     namespace fs = std::filesystem;
     auto readId = [&] {
