@@ -70,7 +70,7 @@ FillBar* fillBar(const std::string& name, GameObject* parent) {
 
 }  // namespace
 
-void BuildBattlePanel(BattlePanel& panel) {
+void BuildBattlePanel(BattlePanel& panel, const ChessContainerSO* allyContainer) {
     GameObject* root = &panel.gameObject();
     if (!root->GetComponent<RectTransform>()) root->AddComponent<RectTransform>();
     panel.levelText = label("LevelText", root)->handle<Text>();

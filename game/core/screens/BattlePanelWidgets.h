@@ -12,7 +12,9 @@
 namespace Tovu {
 
 class BattlePanel;
+struct ChessContainerSO;
 
-void BuildBattlePanel(BattlePanel& panel);
+// `allyContainer`: the allied pieces the catalogue shows a card for (none: an empty catalogue).
+void BuildBattlePanel(BattlePanel& panel, const ChessContainerSO* allyContainer = nullptr);
 
 }  // namespace Tovu
