@@ -32,11 +32,11 @@ using platform::GameObject;
 namespace {
 
 // The authored panel's component: the panels built later are plain panels that carry their name.
-ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry) {
+ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry, const GameData& data) {
     ScreenUI* panel = nullptr;
     if (entry.panel == "BattlePanel") {
         auto* battlePanel = obj.AddComponent<BattlePanel>();
-        BuildBattlePanel(*battlePanel);
+        BuildBattlePanel(*battlePanel, &data.catalogues.allyContainer);
         panel = battlePanel;
     }
     else if (entry.panel == "EndGame")
@@ -83,7 +83,7 @@ GameScene BuildGameScene(const GameData& data) {
     for (const ScreenEntry& entry : data.screens.screens) {
         GameObject* panelObj = GameObject::Create(entry.panel, uiObj);
         panelObj->SetActive(false);
-        scene.uiManager->screens.push_back(addPanel(*panelObj, entry)->handle<ScreenUI>());
+        scene.uiManager->screens.push_back(addPanel(*panelObj, entry, data)->handle<ScreenUI>());
     }
     CoinDisplay* coinDisplay = BuildCoinDisplay(uiObj);
     scene.uiManager->coinDisplay = coinDisplay->handle<CoinDisplay>();

@@ -8,7 +8,13 @@
 //   "SupplyPanel" (hidden; "CoinSupplyTxt", "CollectSupplyBtn"),
 //   "Reinforcements" (hidden; "CallHelp", "CloseBtn", "Icon"),
 //   "BattleTutorial" (hidden; "Hand", "ArrowR", "ArrowT"),
-//   "BuyAllyTutorial" (hidden; "Hand").
+//   "BuyAllyTutorial" (hidden; "Hand"),
+//   "ChessInfo" (hidden; "CloseButton", "MeleeButton" and "RangerButton" with
+//     their "Label", "MeleeDisplay" with "MeleeHolder", "RangerDisplay" with
+//     "RangerHolder", a hidden "CardTemplate": "Icon", "Status", "Unlocked"
+//     with "Health" and "Damage", "Locked"),
+//   "UnlockCard" (hidden; "CloseButton", "Body": "Icon", "Status", "Health",
+//     "Damage", "CollectButton"; it flies back to "CardInfoButton").
 namespace Tovu {
 
 class BattlePanel;
