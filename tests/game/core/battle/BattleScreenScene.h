@@ -29,7 +29,7 @@ protected:
     void extendScene() override {
         platform::GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
         audio = Tovu::BuildAudioManager(shippedData().sounds);
-        Tovu::BuildBattlePanel(*panel, &shippedData().catalogues.allyContainer);
+        Tovu::BuildBattlePanel(*panel, allyCatalogue());
         ads.build({.networks = {kNet}});
     }
     void SetUp() override {
@@ -38,6 +38,9 @@ protected:
         ads.hub->currConfig.giftStepShowRe = {};
         ads.hub->initListGift();
     }
+
+    // The pieces the screen's catalogue shows.
+    virtual const Tovu::ChessContainerSO* allyCatalogue() const { return &shippedData().catalogues.allyContainer; }
 
     // Lets the next rewarded ad of `placement` show at once and run to its reward.
     void readyAd(const std::string& placement) {

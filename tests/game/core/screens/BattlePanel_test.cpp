@@ -1,7 +1,9 @@
 // The battle screen over a real battle: buying pieces for gold or a rewarded
 // "GetChess" (granted only on AD_REWARD_OK), the stored pieces and their
-// summons, the start button, the supply and air-support offers, the health
-// bars, and the once-per-battle set-up (level label, buy hint, first battle).
+// summons, the start button, the supply and air-support offers (played to
+// their ads in the battle's offer tests), the health bars, the once-per-battle
+// set-up (level label, buy hint, first battle), the piece catalogue and the
+// unlock card.
 #include "game/core/screens/BattlePanel.h"
 
 #include <fmt/format.h>
@@ -251,7 +253,7 @@ TEST_F(BattlePanelTest, TheBuyHintShowsOnceWithAGoldTopUpToTheMeleePrice) {
     }
 }
 
-TEST_F(BattlePanelTest, TheSupplyOfferLiesBetweenTwiceAndFourTimesTheDearerPriceAndPaysOnItsReward) {
+TEST_F(BattlePanelTest, TheSupplyOfferLiesBetweenTwiceAndFourTimesTheDearerPriceAndShowsInItsLabel) {
     dataManager->UpgradePriceChess(ChessType::RANGER, 1);
     ASSERT_EQ(dataManager->GetPriceChess(ChessType::RANGER), 402);
     Prepare();
@@ -262,44 +264,20 @@ TEST_F(BattlePanelTest, TheSupplyOfferLiesBetweenTwiceAndFourTimesTheDearerPrice
     }
     EXPECT_TRUE(shown(panel->supplyPanel.get()));
     EXPECT_EQ(panel->coinSupplyTxt->text, std::to_string(panel->rewardSupplyCoin()));
-    setGold(10);
-    for (const NoReward& c : noRewardCases()) {
-        SCOPED_TRACE(c.name);
-        readyNoReward(c, "supply_coin");
-        press(panel->collectSupplyBtn.get());
-        Engine::runFor(8.0);
-        EXPECT_TRUE(shown(panel->supplyPanel.get()));
-        EXPECT_EQ(gold(), 10);
-    }
-    readyAd("supply_coin");
-    press(panel->collectSupplyBtn.get());
-    Engine::runFor(3.0);
-    EXPECT_FALSE(shown(panel->supplyPanel.get()));
-    EXPECT_EQ(gold(), 10 + panel->rewardSupplyCoin());
 }
 
-TEST_F(BattlePanelTest, TheAirSupportPopupShowsTheFightersLevelAndClosesOnlyOnTheReward) {
+TEST_F(BattlePanelTest, TheAirSupportPopupShowsTheFightersLevelAndCloses) {
     Prepare();
     Tovu::Reinforcements* popup = panel->reinforcements.get();
     Tovu::links::activeReinforcements(*panel, *battle, 6);
     EXPECT_TRUE(shown(&popup->gameObject()));
     EXPECT_EQ(popup->icon->sprite, popup->avatar[5]);
     EXPECT_EQ(popup->battleController(), battle);
-    for (const NoReward& c : noRewardCases()) {
-        SCOPED_TRACE(c.name);
-        readyNoReward(c, "call_support");
-        press(popup->callHelp.get());
-        Engine::runFor(8.0);
-        EXPECT_TRUE(shown(&popup->gameObject()));
-    }
-    readyAd("call_support");
-    press(popup->callHelp.get());
-    Engine::runFor(3.0);
+    press(popup->closeBtn.get());
     EXPECT_FALSE(shown(&popup->gameObject()));
 
     Tovu::links::activeReinforcements(*panel, *battle, 9);
-    press(popup->closeBtn.get());
-    EXPECT_FALSE(shown(&popup->gameObject()));
+    EXPECT_EQ(popup->icon->sprite, popup->avatar[8]);
 }
 
 TEST_F(BattlePanelTest, TheMergeHintCountsItsStepsAndHidesTheControlsWhileItShows) {
@@ -426,6 +404,40 @@ TEST_F(BattlePanelTest, TheMergeHintComesBackWhenTheUnlockCardClosesOnlyWhileItS
         EXPECT_EQ(panel->battleTutorial->gameObject().activeSelf(), stillRuns);
         panel->OffTutorial();
     }
+}
+
+class BattlePanelWithoutCatalogueTest : public BattlePanelTest {
+protected:
+    const Tovu::ChessContainerSO* allyCatalogue() const override { return nullptr; }
+};
+
+TEST_F(BattlePanelWithoutCatalogueTest, TheScreenWorksWithAnEmptyCatalogue) {
+    PlayerPrefsUtil::firstTime(1);
+    ally(1, ChessType::MELEE, 0);
+    ally(1, ChessType::MELEE, 1);
+    enemy(1, ChessType::MELEE, 0);
+    const auto subscription = Tovu::links::subscribeBattleStart(*battle);
+    Prepare();
+    Tovu::ChessInfoCtrl* catalogue = panel->chessInfoCtrl.get();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_TRUE(catalogue->cards.empty());
+
+    dragTile(0, 1);
+    ASSERT_EQ(on(1)->level, 2);
+    Engine::runFor(0.6);
+    Tovu::UnlockCard* card = panel->unlockCard.get();
+    EXPECT_TRUE(card->gameObject().activeSelf());
+    EXPECT_EQ(card->statusTxt->text, "Level 2");
+    ASSERT_TRUE(Engine::runUntil([&] { return card->isOpen; }, 1));
+    press(card->closeButton.get());
+    ASSERT_TRUE(Engine::runUntil([&] { return !card->gameObject().activeSelf(); }, 1));
+
+    press(panel->cardInfoButton.get());
+    EXPECT_TRUE(shown(&catalogue->gameObject()));
+    press(catalogue->closeButton.get());
+    press(panel->startButton.get());
+    EXPECT_EQ(Tovu::GameManager::BattleState, Tovu::BattleState::FIGHT);
+    Tovu::links::unsubscribeBattleStart(subscription);
 }
 
 }  // namespace
