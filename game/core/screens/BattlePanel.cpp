@@ -147,8 +147,11 @@ void BattlePanel::StartBattle() {
 void BattlePanel::OpenChessInfo() {
     const UnlockCard* card = unlockCard.get();
     if (GameManager::BattleState == BattleState::FIGHT || (card && card->isOpen)) return;
+    // Without a catalogue nothing could close it and free the start button again.
+    ChessInfoCtrl* catalogue = chessInfoCtrl.get();
+    if (!catalogue) return;
     playSound("button_click");
-    if (ChessInfoCtrl* catalogue = chessInfoCtrl.get()) catalogue->gameObject().SetActive(true);
+    catalogue->gameObject().SetActive(true);
     isOpenChessInfo = true;
 }
 
