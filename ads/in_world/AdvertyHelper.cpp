@@ -131,21 +131,9 @@ void AdvertyObject::remapReferences(const platform::CloneMap& map) {
 void AdvertyObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
                             std::shared_ptr<platform::Texture2D> ttdf) {
     BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
-    if (!dicAds) {
-        isFollowY = false;
-        surfaces::buildMap(dicAds, listAdInfo);
-        hideAds();
-    }
+    surfaces::mapOnce(*this);
     // The default texture is not put on the surfaces: the service draws them.
-    isLoaded();
-    if (AdCanvasHelper::cf_adcanvas_alshow == 1) {
-        isAdLoaded = true;
-        showAds();
-    } else if (isAdLoaded) {
-        showAds();
-    } else {
-        hideAds();
-    }
+    surfaces::showWhenLoaded(*this);
 }
 
 bool AdvertyObject::isLoaded() {
@@ -153,17 +141,9 @@ bool AdvertyObject::isLoaded() {
     return isAdLoaded;
 }
 
-void AdvertyObject::showAds() {
-    setStatusObj(disableObj);
-    if (!dicAds) return;
-    const bool useDefault = surfaces::hubUsesMyDefault();
-    surfaces::switchAll(dicAds, listAdInfo, true, useDefault);
-}
+void AdvertyObject::showAds() { surfaces::show(*this); }
 
-void AdvertyObject::hideAds() {
-    surfaces::switchAll(dicAds, listAdInfo, false, false);
-    hideBoards();
-}
+void AdvertyObject::hideAds() { surfaces::hide(*this); }
 
 void AdvertyObject::onUnitActivated(platform::GameObject* unitObject) {
     isAdLoaded = true;

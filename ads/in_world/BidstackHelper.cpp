@@ -57,21 +57,9 @@ void BidstackObject::remapReferences(const platform::CloneMap& map) {
 void BidstackObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
                              std::shared_ptr<platform::Texture2D> ttdf) {
     BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
-    if (!dicAds) {
-        isFollowY = false;
-        surfaces::buildMap(dicAds, listAdInfo);
-        hideAds();
-    }
+    surfaces::mapOnce(*this);
     setPlacement(placement_);
-    isLoaded();
-    if (AdCanvasHelper::cf_adcanvas_alshow == 1) {
-        isAdLoaded = true;
-        showAds();
-    } else if (isAdLoaded) {
-        showAds();
-    } else {
-        hideAds();
-    }
+    surfaces::showWhenLoaded(*this);
 }
 
 bool BidstackObject::isLoaded() {
@@ -79,17 +67,9 @@ bool BidstackObject::isLoaded() {
     return isAdLoaded;
 }
 
-void BidstackObject::showAds() {
-    setStatusObj(disableObj);
-    if (!dicAds) return;
-    const bool useDefault = surfaces::hubUsesMyDefault();
-    surfaces::switchAll(dicAds, listAdInfo, true, useDefault);
-}
+void BidstackObject::showAds() { surfaces::show(*this); }
 
-void BidstackObject::hideAds() {
-    surfaces::switchAll(dicAds, listAdInfo, false, false);
-    hideBoards();
-}
+void BidstackObject::hideAds() { surfaces::hide(*this); }
 
 void BidstackObject::OnDestroy() {
     for (auto& info : listAdInfo) {

@@ -110,11 +110,7 @@ void GoogleObject::remapReferences(const platform::CloneMap& map) {
 void GoogleObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_,
                            std::shared_ptr<platform::Texture2D> ttdf) {
     BaseAdCanvasObject::initAds(adhelper, placement_, ttdf);
-    if (!dicAds) {
-        isFollowY = false;
-        surfaces::buildMap(dicAds, listAdInfo);
-        hideAds();
-    }
+    surfaces::mapOnce(*this);
     if (isAdLoaded)
         showAds();
     else
@@ -122,17 +118,9 @@ void GoogleObject::initAds(BaseAdCanvas* adhelper, const std::string& placement_
     isLoadOther = platform::PlayerPrefs::GetInt(kKeyLoadOther, 1);
 }
 
-void GoogleObject::showAds() {
-    setStatusObj(disableObj);
-    if (!dicAds) return;
-    const bool useDefault = surfaces::hubUsesMyDefault();
-    surfaces::switchAll(dicAds, listAdInfo, true, useDefault);
-}
+void GoogleObject::showAds() { surfaces::show(*this); }
 
-void GoogleObject::hideAds() {
-    surfaces::switchAll(dicAds, listAdInfo, false, false);
-    hideBoards();
-}
+void GoogleObject::hideAds() { surfaces::hide(*this); }
 
 void GoogleObject::OnAdLoaded() { showAds(); }
 void GoogleObject::OnAdLoadFail() { SdkUtil::logd("adcv google OnAdLoadFail"); }

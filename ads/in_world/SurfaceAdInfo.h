@@ -73,5 +73,45 @@ inline void dropMap(SurfaceMap& dicAds) {
     dicAds.reset();
 }
 
+// The billboard bodies the surface adapters share. `Obj` is a pooled billboard
+// with `dicAds`, `listAdInfo`, `isAdLoaded` and its own `showAds`/`hideAds`.
+
+// The first set-up: the map built once, every surface hidden.
+template <class Obj>
+void mapOnce(Obj& ob) {
+    if (ob.dicAds) return;
+    ob.isFollowY = false;
+    buildMap(ob.dicAds, ob.listAdInfo);
+    ob.hideAds();
+}
+
+// Shown when some surface has content, or always while the remote switch
+// "adcanvas_alshow" is 1; hidden otherwise.
+template <class Obj>
+void showWhenLoaded(Obj& ob) {
+    ob.isAdLoaded = anyLoaded(ob.listAdInfo);
+    if (AdCanvasHelper::cf_adcanvas_alshow == 1) ob.isAdLoaded = true;
+    if (ob.isAdLoaded)
+        ob.showAds();
+    else
+        ob.hideAds();
+}
+
+// Every surface on (the house default images as the hub says), after the
+// billboard's own object state.
+template <class Obj>
+void show(Obj& ob) {
+    ob.setStatusObj(ob.disableObj);
+    if (!ob.dicAds) return;
+    switchAll(ob.dicAds, ob.listAdInfo, true, hubUsesMyDefault());
+}
+
+// Every surface off and the boards hidden.
+template <class Obj>
+void hide(Obj& ob) {
+    switchAll(ob.dicAds, ob.listAdInfo, false, false);
+    ob.hideBoards();
+}
+
 }  // namespace surfaces
 }  // namespace davazi::sdk

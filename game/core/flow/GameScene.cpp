@@ -14,6 +14,7 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/BattlePanelWidgets.h"
 #include "game/core/screens/CoinDisplay.h"
+#include "game/core/screens/ChestRewardPanel.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/MainMenu.h"
 #include "game/core/screens/PanelPrefabs.h"
@@ -39,8 +40,11 @@ ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry, const GameData& da
         BuildBattlePanel(*battlePanel, &data.catalogues.allyContainer);
         panel = battlePanel;
     }
-    else if (entry.panel == "EndGame")
-        panel = BuildEndGame(obj);
+    else if (entry.panel == "EndGame") {
+        EndGame* end = BuildEndGame(obj);
+        end->chestRewardPanel = BuildChestRewardPanel(&obj, data.chestRoom)->handle<ChestRewardPanel>();
+        panel = end;
+    }
     else if (entry.panel == "MainMenu")
         panel = BuildMainMenu(obj);
     else if (entry.panel == "LoseUI")
@@ -90,8 +94,11 @@ GameScene BuildGameScene(const GameData& data) {
     BuildFXConnection(uiObj, coinDisplay->gameObject().findChild("CoinIcon"));
     OfflineEarning* offline = BuildOfflineEarning(uiObj);
     SettingCtrl* settings = BuildSettingsPopup(uiObj);
-    for (const auto& screen : scene.uiManager->screens)
+    GiftUI* keyPickUp = BuildGiftUI(uiObj);
+    for (const auto& screen : scene.uiManager->screens) {
         if (auto* menu = dynamic_cast<MainMenu*>(screen.get())) WireMainMenu(*menu, settings, offline);
+        if (auto* end = dynamic_cast<EndGame*>(screen.get())) end->giftUI = keyPickUp->handle<GiftUI>();
+    }
 
     GameObject* lcObj = GameObject::Create("LevelController");
     scene.levelController = lcObj->AddComponent<LevelController>();

@@ -13,9 +13,11 @@
 #include "game/core/audio/AudioManager.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/screens/ChestRewardPanel.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/FXConnection.h"
 #include "game/core/screens/UIManager.h"
+#include "platform/Log.h"
 #include "platform/Time.h"
 #include "sdk_hub/SDKManager.h"
 
@@ -142,6 +144,7 @@ void EndGame::Initialize(UIManager* manager) {
     ScreenUI::Initialize(manager);
     screenName(ScreenName::ENDGAME);
     if (auto* group = gameObject().GetComponent<platform::ui::CanvasGroup>()) canvasGroup = group->handle<platform::ui::CanvasGroup>();
+    if (ChestRewardPanel* room = chestRewardPanel.get()) room->Initialize();
     if (UIBonus* b = bonus.get()) {
         b->gameObject().SetActive(true);
         b->Initialized(this);
@@ -177,6 +180,7 @@ void EndGame::ActiveScreen() {
     ScreenUI::ActiveScreen();
     showCoinDisplay(uiManager, false);
     if (auto* t = levelText.get()) t->text = "Level " + std::to_string(GameRes::GetLevel(Level_type::Normal));
+    setShown(chestRewardPanel, false);
     setShown(skipBtn, false);
     if (UIBonus* b = bonus.get()) b->Active(true);
     if (auto* group = canvasGroup.get()) {
@@ -213,7 +217,9 @@ void EndGame::DisplayResult(bool win, float healthLeft, bool deathOnRoad) {
     if (auto* img = title.get(); img && sprite < titleSprs.size()) img->sprite = titleSprs[sprite];
     if (win) {
         rewardCoin = clampToInt(std::int64_t(level) * 200 + 100);
+        const bool courseKeyTaken = DataManager::checkKeyAte() == 1;
         DataManager::checkKeyAte(0);
+        if (GiftUI* gift = giftUI.get(); gift && !courseKeyTaken) gift->addKey();
     } else {
         rewardCoin = LossReward(level, healthLeft);
     }
@@ -303,9 +309,17 @@ void EndGame::Continue() {
 
 bool EndGame::CheckOpenChest() {
     if (DataManager::KeyGift() < 3) return false;
-    // The chest room is not part of this screen yet: with no room to open,
-    // the keys stay and the level loop goes on.
-    return false;
+    ChestRewardPanel* room = chestRewardPanel.get();
+    if (!room) {
+        // With no room to open, the keys stay and the level loop goes on.
+        platform::Debug::LogWarning("EndGame: three keys but no chest room on the result screen");
+        return false;
+    }
+    room->Active();
+    DataManager::KeyGift(0);
+    showCoinDisplay(uiManager, true);
+    hideRect();
+    return true;
 }
 
 void EndGame::playCoinFly() {

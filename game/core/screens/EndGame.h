@@ -19,7 +19,9 @@
 
 namespace Tovu {
 
+class ChestRewardPanel;
 class EndGame;
+class GiftUI;
 
 // The bonus bar: an arrow sweeping over multiplier bands (5 in the centre,
 // then 4, 3 and 2 outwards).
@@ -54,6 +56,7 @@ private:
 
 class EndGame : public ScreenUI {
 public:
+    platform::Handle<ChestRewardPanel> chestRewardPanel;  // the chest room, inside this screen
     platform::Handle<platform::ui::Text> levelText;
     platform::Handle<platform::ui::Text> coinText;  // the screen's own gold balance
     platform::Handle<platform::GameObject> endCoinAnchor;  // where the flying coins land
@@ -72,6 +75,9 @@ public:
     bool isWin = false;
     platform::Tween tween1;  // the count of coinText
     platform::Tween tween;   // the count of the reward label
+    // The key pick-up: a won level brings its key, unless the key of its
+    // course was picked up already.
+    platform::Handle<GiftUI> giftUI;
 
     int RewardCoin() const { return rewardCoin; }
 
@@ -89,7 +95,8 @@ public:
     void GetCoin();
     void Skip();
     void Continue();
-    // Opens the chest room when three keys are held.
+    // Opens the chest room when three keys are held (the keys go back to 0);
+    // true when it did. The room creates the next level when it is left.
     bool CheckOpenChest();
 
     // The loss reward for `healthLeft` of the enemies' health standing at `level`.

@@ -8,6 +8,7 @@
 #include "game/core/flow/ScreenName.h"
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/screens/ChestRewardPanel.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/backward/EndingDefend.h"
@@ -159,6 +160,11 @@ void remap(const platform::CloneMap& map, platform::Handle<AICharacter>& h) { h 
 void remap(const platform::CloneMap& map, platform::Handle<Controller>& h) { h = map.remap(h); }
 
 int keyTaken() { return DataManager::checkKeyAte(); }
-void setKeyTaken() { DataManager::checkKeyAte(1); }
+void setKeyTaken() {
+    DataManager::checkKeyAte(1);
+    UIManager* ui = UIManager::Instance();
+    EndGame* end = ui ? ui->GetScreen<EndGame>(ScreenName::ENDGAME) : nullptr;
+    if (GiftUI* gift = end ? end->giftUI.get() : nullptr) gift->addKey();
+}
 
 }  // namespace Tovu::links

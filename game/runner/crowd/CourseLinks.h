@@ -73,7 +73,8 @@ void remap(const platform::CloneMap& map, platform::Handle<EndingDefend>& h);
 void remap(const platform::CloneMap& map, platform::Handle<AICharacter>& h);
 void remap(const platform::CloneMap& map, platform::Handle<Controller>& h);
 
-// The level key beside the gates (save data).
+// The level key beside the gates (save data); taking it plays the key pick-up
+// of the screens, which adds the key toward the chest room.
 int keyTaken();
 void setKeyTaken();
 

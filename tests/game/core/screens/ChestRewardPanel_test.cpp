@@ -213,6 +213,31 @@ TEST_F(ChestRoomTest, LeavingAtAnyPointKeepsEveryPrize) {
     }
 }
 
+TEST_F(ChestRoomTest, LeavingAsksTheInterstitialUnlessMoreKeysWereRewarded) {
+    auto interstitialsAsked = [&] {
+        int n = 0;
+        for (const auto& c : ads.net(3).calls) n += c.placement == "full_engame";
+        return n;
+    };
+    ChestRewardPanel::firstOpenChest(2);
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "after a rewarded more-keys ad" : "with the free keys only");
+        open(3);
+        for (int i = 0; i < 3; ++i) tap(i);
+        if (rewarded) {
+            grantKeys();
+            ASSERT_TRUE(panel->isShowReward);
+            tap(3);
+            tap(4);
+        }
+        ads.net(3).clearCalls();
+        ASSERT_TRUE(shown(panel->continueButton));
+        widgetscene::WidgetTest::press(panel->continueButton.get());
+        Engine::runFor(1.0);
+        EXPECT_EQ(interstitialsAsked() > 0, !rewarded);
+    }
+}
+
 class GiftUITest : public widgetscene::WidgetTest {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 // The result screen: the reward of a won and a lost level, the bonus bar and
 // its rewarded ad (paid on AD_REWARD_OK only), the banner and interstitial it
-// asks for, and the way on to the next level through Skip and Continue.
+// asks for, and the way on to the next level through Skip and Continue, or
+// into the chest room once three keys are held.
 #include "game/core/screens/EndGame.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@
 #include "app/standins/ScriptedNetwork.h"
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
+#include "game/core/data/ChestRoomData.h"
 #include "game/core/flow/GameManager.h"
+#include "game/core/screens/ChestRewardPanel.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/FXConnection.h"
 #include "game/core/screens/PanelPrefabs.h"
@@ -54,6 +57,10 @@ protected:
         battlePanel->screenName(ScreenName::BATTLE);
         auto* endObj = platform::GameObject::Create("EndGame", uiObj);
         end = Tovu::BuildEndGame(*endObj);
+        room = Tovu::BuildChestRewardPanel(endObj, Tovu::ChestRoomData{});
+        end->chestRewardPanel = room->handle<Tovu::ChestRewardPanel>();
+        gift = Tovu::BuildGiftUI(uiObj);
+        end->giftUI = gift->handle<Tovu::GiftUI>();
         ui->GetAllScreen();
         coins = Tovu::BuildCoinDisplay(uiObj);
         ui->coinDisplay = coins->handle<Tovu::CoinDisplay>();
@@ -104,6 +111,8 @@ protected:
     Tovu::UIManager* ui = nullptr;
     Tovu::ScreenUI* battlePanel = nullptr;
     EndGame* end = nullptr;
+    Tovu::ChestRewardPanel* room = nullptr;
+    Tovu::GiftUI* gift = nullptr;
     Tovu::CoinDisplay* coins = nullptr;
     FXConnection* fx = nullptr;
     Tovu::GameManager* gm = nullptr;
@@ -352,6 +361,76 @@ TEST_F(EndGameTest, TheScreensBalanceFollowsEveryGoldChange) {
     EXPECT_EQ(end->coinText.get()->text, "2000");
     Engine::runFor(0.7);
     EXPECT_EQ(end->coinText.get()->text, "11K");
+}
+
+TEST_F(EndGameTest, AWonLevelBringsItsKeyUnlessItsCourseKeyWasTaken) {
+    struct Case {
+        const char* name;
+        bool win;
+        int courseKey;  // checkKeyAte before the result
+        int held;
+        int after;
+    };
+    const Case cases[] = {
+        {"won, no course key", true, 0, 1, 2},
+        {"won, course key taken", true, 1, 1, 1},
+        {"won with three keys", true, 0, 3, 3},
+        {"lost", false, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tovu::DataManager::checkKeyAte(c.courseKey);
+        Tovu::DataManager::KeyGift(c.held);
+        finish(4, c.win, 0.5f);
+        Engine::runFor(1.5);  // the key's flight into its slot
+        EXPECT_EQ(Tovu::DataManager::KeyGift(), c.after);
+    }
+}
+
+TEST_F(EndGameTest, ThreeKeysOpenTheChestRoomInsteadOfTheNextLevel) {
+    struct Case {
+        const char* name;
+        bool deathOnRoad;  // Continue is the way on; otherwise Skip
+    };
+    const Case cases[] = {{"through Skip", false}, {"through Continue", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setGold(100);
+        Tovu::DataManager::KeyGift(3);
+        finish(2, false, 0.5f, c.deathOnRoad);
+        Engine::runFor(3.1);
+        const int hides = ads.net(kNet).count("hideRectBanner");
+        press(c.deathOnRoad ? end->continueBtn.get() : end->skipBtn.get());
+        EXPECT_TRUE(room->gameObject().activeInHierarchy());
+        EXPECT_EQ(Tovu::DataManager::KeyGift(), 0);
+        EXPECT_EQ(room->currentkey, 3);
+        EXPECT_TRUE(shown(coins));
+        EXPECT_GT(ads.net(kNet).count("hideRectBanner"), hides);
+        EXPECT_EQ(gold(), c.deathOnRoad ? 100 : 250);  // the result's reward is paid all the same
+        Engine::runFor(5.0);
+        EXPECT_FALSE(onNextLevel());  // the room leads on, not the result screen
+
+        // Three chests, then Continue: the next level, with every prize paid.
+        for (int i = 0; i < 3; ++i) {
+            auto* chest = room->chestHolder.get()->children()[std::size_t(i)]->GetComponent<Tovu::ChestOpenButton>();
+            chest->OnPointerClick(platform::PointerEventData{});
+        }
+        Engine::runFor(2.0);
+        ASSERT_TRUE(shown(room->continueButton.get()));
+        press(room->continueButton.get());
+        Engine::runFrames(2);
+        EXPECT_TRUE(onNextLevel());
+        EXPECT_FALSE(room->gameObject().activeInHierarchy());
+
+        // The next result screen opens with the room hidden.
+        finish(3, false, 0.5f);
+        EXPECT_FALSE(room->gameObject().activeInHierarchy());
+        Engine::runFor(3.1);
+        press(end->skipBtn.get());
+        EXPECT_FALSE(room->gameObject().activeInHierarchy());
+        Engine::runFor(2.7);
+        EXPECT_TRUE(onNextLevel());
+    }
 }
 
 }  // namespace

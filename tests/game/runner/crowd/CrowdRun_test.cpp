@@ -15,7 +15,9 @@
 #include "game/core/save/DataManager.h"
 #include "game/runner/backward/EndingDefend.h"
 #include "platform/world/Collider.h"
+#include "game/core/screens/ChestRewardPanel.h"
 #include "game/core/screens/EndGame.h"
+#include "game/core/screens/PanelPrefabs.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "host/Host.h"
@@ -333,14 +335,27 @@ TEST_F(CrowdRunTest, TheEndOfTheCourseStartsTheBattlePreparation) {
     EXPECT_EQ(GameManager::BattleState, Tovu::BattleState::PREPARE);
 }
 
-// The key is taken once, even when several members touch it in one frame.
+// The key is taken once, even when several members touch it in one frame,
+// and counts one key toward the chest room.
 TEST_F(CrowdRunTest, TheKeyIsTakenOnceAndStaysAwayUntilTheNextWin) {
+    auto* uiObj = platform::GameObject::Create("UIManager");
+    auto* ui = uiObj->AddComponent<Tovu::UIManager>();
+    auto* endObj = platform::GameObject::Create("EndGame", uiObj);
+    endObj->SetActive(false);
+    Tovu::EndGame* end = Tovu::BuildEndGame(*endObj);
+    end->screenName(Tovu::ScreenName::ENDGAME);
+    end->giftUI = Tovu::BuildGiftUI(uiObj)->handle<Tovu::GiftUI>();
+    ui->GetAllScreen();
+    Tovu::DataManager::KeyGift(1);
+
     course.growTo(10);
     Tovu::ItemGift* key = course.addKey({0, 1, 10});
     host::Engine::runFor(1.0);
     EXPECT_TRUE(key->isTrigged);
     EXPECT_FALSE(key->gameObject().activeSelf());
     EXPECT_EQ(Tovu::DataManager::checkKeyAte(), 1);
+    host::Engine::runFor(1.0);  // the key's flight into its slot
+    EXPECT_EQ(Tovu::DataManager::KeyGift(), 2);
     // The replayed level's key stays away; after a win (flag back to 0) it
     // shows again.
     Tovu::ItemGift* replayed = course.addKey({0, 1, 40});
