@@ -1,5 +1,7 @@
 #include "support/AdsHubScene.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "app/standins/SdkScene.h"
@@ -95,6 +97,10 @@ void AdsHubScene::build(const Options& options) {
     o.withBridges = false;
     auto scene = app::standins::buildSdkScene(o);
     hub = scene.hub;
+    // In a running scene the hub wakes as soon as it is added, and takes its
+    // registry from its slots before the networks are put in them.
+    if (!options.networks.empty() && hub->listAds.empty() && AdsHelper::Instance == hub)
+        ADD_FAILURE() << "AdsHubScene built after the scene's first frame: the hub has no network; build it before";
     gameHelper = scene.gameHelper;
     networks = scene.networks;
     if ((sdk = scene.sdk)) {

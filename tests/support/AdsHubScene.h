@@ -3,7 +3,9 @@
 // queue ("MainThreadExecutor"), the action queue, SDKManager, FIRhelper,
 // GameHelper, and AdsHelper with scripted networks in the chosen slots (children
 // of the AdsHelper object, "ads_<id>" named "net<id>"). Nothing runs until
-// start() (or a first Engine::step).
+// start() (or a first Engine::step). Build it before the scene's first frame:
+// in a running scene the hub wakes when it is added, before its networks are
+// in its slots, and is left with none (the build reports that as a failure).
 //
 //   AdsHubScene scene;
 //   scene.build({.networks = {0, 6}});

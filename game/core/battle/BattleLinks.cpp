@@ -13,7 +13,6 @@
 #include "game/core/fighter/FillBar.h"
 #include "game/core/screens/AllyInventory.h"
 #include "game/core/screens/BattlePanel.h"
-#include "game/core/screens/BattlePanelLinks.h"
 #include "game/core/screens/Reinforcements.h"
 #include "game/core/screens/ChessInfoCtrl.h"
 #include "game/core/screens/UnlockCard.h"
@@ -50,7 +49,7 @@ void openPanel(BattlePanel& panel, BattleController& battle) {
     panel.InitBattle(&battle);
     if (FillBar* bar = panel.healthBarAlly.get()) bar->InitializeBar(true);
     if (FillBar* bar = panel.healthBarEnemy.get()) bar->InitializeBar(true);
-    panellinks::refreshCatalogue(panel);
+    if (ChessInfoCtrl* catalogue = panel.chessInfoCtrl.get()) catalogue->UpdateInfoChess();
     if (AllyInventory* inventory = panel.allyInventory.get()) inventory->Refresh();
     panel.UpdateDisplay();
 }
@@ -71,15 +70,15 @@ void offTutorial(BattlePanel& panel) { panel.OffTutorial(); }
 void unlockNewChess(BattlePanel& panel, AICharacter& chess) { panel.UnlockNewChess(&chess); }
 bool catalogueOpen(BattlePanel& panel) {
     if (panel.isOpenChessInfo) return true;
-    ChessInfoCtrl* catalogue = panel.gameObject().GetComponentInChildren<ChessInfoCtrl>();
+    ChessInfoCtrl* catalogue = panel.chessInfoCtrl.get();
     return catalogue && catalogue->gameObject().activeInHierarchy();
 }
 bool unlockCardOpen(BattlePanel& panel) {
-    UnlockCard* card = panel.gameObject().GetComponentInChildren<UnlockCard>();
+    UnlockCard* card = panel.unlockCard.get();
     return card && card->gameObject().activeInHierarchy();
 }
 void closeUnlockCard(BattlePanel& panel) {
-    if (UnlockCard* card = panel.gameObject().GetComponentInChildren<UnlockCard>()) card->Close();
+    if (UnlockCard* card = panel.unlockCard.get()) card->Close();
 }
 void openSupply(BattlePanel& panel) { panel.OpenSupply(); }
 void activeReinforcements(BattlePanel& panel, BattleController& battle, int level) {

@@ -38,7 +38,7 @@ ScreenUI* addPanel(GameObject& obj, const ScreenEntry& entry, const GameData& da
     ScreenUI* panel = nullptr;
     if (entry.panel == "BattlePanel") {
         auto* battlePanel = obj.AddComponent<BattlePanel>();
-        BuildBattlePanel(*battlePanel);
+        BuildBattlePanel(*battlePanel, &data.catalogues.allyContainer);
         panel = battlePanel;
     }
     else if (entry.panel == "EndGame") {

@@ -1,28 +1,24 @@
 #include "game/core/screens/BattlePanel.h"
 
-#include <algorithm>
-
-#include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
 #include "foundation/SdkUtil.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/battle/BattleController.h"
+#include "game/core/battle/SupplyCoin.h"
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/AllyInventory.h"
-#include "game/core/screens/BattlePanelLinks.h"
 #include "game/core/screens/BattleTutorial.h"
 #include "game/core/screens/BuyAllyButton.h"
+#include "game/core/screens/ChessInfoCtrl.h"
 #include "game/core/screens/Reinforcements.h"
-#include "platform/Device.h"
+#include "game/core/screens/UnlockCard.h"
 #include "platform/PlayerPrefs.h"
 
 namespace Tovu {
 
-using davazi::sdk::AD_State;
-using davazi::sdk::AdsHelper;
 using davazi::sdk::GameRes;
 using davazi::sdk::Level_type;
 using davazi::sdk::PlayerPrefsUtil;
@@ -61,11 +57,14 @@ void BattlePanel::Initialize(UIManager* manager) {
     for (auto& b : buyMeleeBtn)
         if (BuyAllyButton* button = b.get()) button->Initialize(this, ChessType::MELEE);
     if (BuyAllyButton* button = buyRangerBtn.get()) button->Initialize(this, ChessType::RANGER);
-    panellinks::initCatalogue(*this);
+    if (ChessInfoCtrl* catalogue = chessInfoCtrl.get()) {
+        catalogue->Initialize(this);
+        catalogue->gameObject().SetActive(false);
+    }
     if (BattleTutorial* t = battleTutorial.get()) t->gameObject().SetActive(false);
     if (AllyInventory* inv = allyInventory.get()) inv->battlePanel = handle<BattlePanel>();
     bind(collectSupplyBtn, &BattlePanel::CollectSupply);
-    panellinks::initUnlockCard(*this);
+    if (UnlockCard* card = unlockCard.get()) card->Initialize(this);
     isOpenChessInfo = false;
     setShown(heartBar, false);
 }
@@ -124,28 +123,18 @@ void BattlePanel::ShowButtonAnim(bool ready) {
 
 void BattlePanel::OpenSupply() {
     setShown(supplyPanel, true);
-    int m = 0;
-    if (DataManager* dm = DataManager::Instance())
-        m = std::max(dm->GetPriceChess(ChessType::MELEE), dm->GetPriceChess(ChessType::RANGER));
-    const float r = platform::Random::Range(1.0f, 3.0f);
-    rewardSupplyCoin_ = m + int(r * float(m));
+    rewardSupplyCoin_ = SupplyCoin::Reward();
     if (platform::ui::Text* t = coinSupplyTxt.get()) t->text = SdkUtil::convertMoneyToString(rewardSupplyCoin_);
 }
 
 void BattlePanel::CollectSupply() {
-    AdsHelper* ads = AdsHelper::Instance;
-    if (!ads) return;
     auto self = handle<BattlePanel>();
-    ads->showGift("supply_coin", GameRes::LevelCommon(),
-                  [self](AD_State state) {
-                      if (state != AD_State::AD_REWARD_OK) return;
-                      BattlePanel* p = self.get();
-                      if (!p) return;
-                      if (DataManager* dm = DataManager::Instance()) dm->AddCoin(p->rewardSupplyCoin_, 0.5f, "supply_coin");
-                      setShown(p->supplyPanel, false);
-                      p->UpdateDisplay();
-                  },
-                  true);
+    SupplyCoin::Claim(rewardSupplyCoin_, [self] {
+        if (BattlePanel* p = self.get()) {
+            setShown(p->supplyPanel, false);
+            p->UpdateDisplay();
+        }
+    });
 }
 
 void BattlePanel::StartBattle() {
@@ -156,9 +145,13 @@ void BattlePanel::StartBattle() {
 }
 
 void BattlePanel::OpenChessInfo() {
-    if (GameManager::BattleState == BattleState::FIGHT || panellinks::unlockCardOpen(*this)) return;
+    const UnlockCard* card = unlockCard.get();
+    if (GameManager::BattleState == BattleState::FIGHT || (card && card->isOpen)) return;
+    // Without a catalogue nothing could close it and free the start button again.
+    ChessInfoCtrl* catalogue = chessInfoCtrl.get();
+    if (!catalogue) return;
     playSound("button_click");
-    panellinks::showCatalogue(*this);
+    catalogue->gameObject().SetActive(true);
     isOpenChessInfo = true;
 }
 
@@ -188,8 +181,11 @@ void BattlePanel::UnlockNewChess(AICharacter* chess) {
 
 platform::Routine BattlePanel::showUnlock(ChessType type, int level, float health, float damage) {
     co_await platform::WaitForSeconds{0.5f};
+    UnlockCard* card = unlockCard.get();
+    if (card) card->gameObject().SetActive(true);
     playSound("unlock_new_chess");
-    panellinks::showUnlockCard(*this, type, level, health, damage);
+    if (card) card->UpdateDisplay(type, level, health, damage);
+    if (ChessInfoCtrl* catalogue = chessInfoCtrl.get()) catalogue->UnlockChess(type, level, health, damage);
 }
 
 }  // namespace Tovu

@@ -18,12 +18,16 @@ class AICharacter;
 class BattleTutorial;
 class BuyAllyButton;
 class BuyAllyTutorial;
+class ChessInfoCtrl;
 class FillBar;
 class Reinforcements;
+class UnlockCard;
 
 class BattlePanel : public ScreenUI {
 public:
     platform::Handle<platform::GameObject> heartBar;  // the two health bars, shown in the fight
+    platform::Handle<ChessInfoCtrl> chessInfoCtrl;     // the piece catalogue
+    platform::Handle<UnlockCard> unlockCard;           // the card of a newly reached level
     platform::Handle<Reinforcements> reinforcements;
     platform::Handle<AllyInventory> allyInventory;
     platform::Handle<platform::ui::Button> startButton;

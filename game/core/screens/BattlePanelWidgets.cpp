@@ -8,7 +8,9 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/BattleTutorial.h"
 #include "game/core/screens/BuyAllyButton.h"
+#include "game/core/screens/ChessInfoCtrl.h"
 #include "game/core/screens/Reinforcements.h"
+#include "game/core/screens/UnlockCard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -68,9 +70,64 @@ FillBar* fillBar(const std::string& name, GameObject* parent) {
     return bar;
 }
 
+// A tab button whose first child is its label.
+Button* tab(const std::string& name, GameObject* parent) {
+    Button* b = button(name, parent);
+    label("Label", &b->gameObject());
+    return b;
+}
+
+ChessInfoCtrl* catalogue(GameObject* parent, const ChessContainerSO* allyContainer) {
+    GameObject* root = widget("ChessInfo", parent);
+    root->AddComponent<Image>();
+    auto* ctrl = root->AddComponent<ChessInfoCtrl>();
+    ctrl->allyContainer = allyContainer;
+    ctrl->closeButton = button("CloseButton", root)->handle<Button>();
+    ctrl->meleeButton = tab("MeleeButton", root)->handle<Button>();
+    ctrl->rangerButton = tab("RangerButton", root)->handle<Button>();
+    GameObject* meleePage = widget("MeleeDisplay", root);
+    ctrl->meleeDisplay = meleePage->handle();
+    ctrl->meleeHolder = widget("MeleeHolder", meleePage)->handle();
+    GameObject* rangerPage = widget("RangerDisplay", root);
+    ctrl->rangerDisplay = rangerPage->handle();
+    ctrl->rangerHolder = widget("RangerHolder", rangerPage)->handle();
+
+    GameObject* templ = widget("CardTemplate", root);
+    auto* card = templ->AddComponent<Card>();
+    card->cardImg = templ->AddComponent<Image>()->handle<Image>();
+    card->iconImg = widget("Icon", templ)->AddComponent<Image>()->handle<Image>();
+    card->statusTxt = label("Status", templ)->handle<Text>();
+    GameObject* unlocked = widget("Unlocked", templ);
+    card->unlockDisplay = unlocked->handle();
+    card->healthTxt = label("Health", unlocked)->handle<Text>();
+    card->damageTxt = label("Damage", unlocked)->handle<Text>();
+    card->lockDisplay = widget("Locked", templ)->handle();
+    card->boards = {std::make_shared<platform::Sprite>(), std::make_shared<platform::Sprite>()};
+    templ->SetActive(false);
+    ctrl->cardTemplate = card->handle<Card>();
+    return ctrl;
+}
+
+UnlockCard* unlockCard(GameObject* parent, Button* catalogueButton) {
+    GameObject* root = widget("UnlockCard", parent);
+    auto* card = root->AddComponent<UnlockCard>();
+    card->closeButton = button("CloseButton", root)->handle<Button>();
+    GameObject* body = widget("Body", root);
+    body->AddComponent<Image>();
+    card->rectHolder = body->GetComponent<RectTransform>()->handle<RectTransform>();
+    card->iconImg = widget("Icon", body)->AddComponent<Image>()->handle<Image>();
+    card->statusTxt = label("Status", body)->handle<Text>();
+    card->healthTxt = label("Health", body)->handle<Text>();
+    card->damageTxt = label("Damage", body)->handle<Text>();
+    card->collectButton = button("CollectButton", body)->handle<Button>();
+    card->cardButton = catalogueButton->gameObject().GetComponent<RectTransform>()->handle<RectTransform>();
+    root->SetActive(false);
+    return card;
+}
+
 }  // namespace
 
-void BuildBattlePanel(BattlePanel& panel) {
+void BuildBattlePanel(BattlePanel& panel, const ChessContainerSO* allyContainer) {
     GameObject* root = &panel.gameObject();
     if (!root->GetComponent<RectTransform>()) root->AddComponent<RectTransform>();
     panel.levelText = label("LevelText", root)->handle<Text>();
@@ -84,7 +141,8 @@ void BuildBattlePanel(BattlePanel& panel) {
     GameObject* controls = widget("ControlPanel", root);
     panel.controlPanel = controls->handle();
     panel.startButton = button("StartButton", controls)->handle<Button>();
-    panel.cardInfoButton = button("CardInfoButton", controls)->handle<Button>();
+    Button* cardInfo = button("CardInfoButton", controls);
+    panel.cardInfoButton = cardInfo->handle<Button>();
     for (int i = 0; i < kMeleeButtons; ++i)
         panel.buyMeleeBtn.push_back(buyButton("BuyMelee" + std::to_string(i), controls)->handle<BuyAllyButton>());
     panel.buyRangerBtn = buyButton("BuyRanger", controls)->handle<BuyAllyButton>();
@@ -142,6 +200,11 @@ void BuildBattlePanel(BattlePanel& panel) {
     buyTutorial->hand = buyHand->handle();
     buyHint->SetActive(false);
     panel.buyAllyTutorial = buyTutorial->handle<BuyAllyTutorial>();
+
+    ChessInfoCtrl* chessInfo = catalogue(root, allyContainer);
+    chessInfo->gameObject().SetActive(false);
+    panel.chessInfoCtrl = chessInfo->handle<ChessInfoCtrl>();
+    panel.unlockCard = unlockCard(root, cardInfo)->handle<UnlockCard>();
 }
 
 }  // namespace Tovu

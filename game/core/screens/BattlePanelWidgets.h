@@ -8,11 +8,19 @@
 //   "SupplyPanel" (hidden; "CoinSupplyTxt", "CollectSupplyBtn"),
 //   "Reinforcements" (hidden; "CallHelp", "CloseBtn", "Icon"),
 //   "BattleTutorial" (hidden; "Hand", "ArrowR", "ArrowT"),
-//   "BuyAllyTutorial" (hidden; "Hand").
+//   "BuyAllyTutorial" (hidden; "Hand"),
+//   "ChessInfo" (hidden; "CloseButton", "MeleeButton" and "RangerButton" with
+//     their "Label", "MeleeDisplay" with "MeleeHolder", "RangerDisplay" with
+//     "RangerHolder", a hidden "CardTemplate": "Icon", "Status", "Unlocked"
+//     with "Health" and "Damage", "Locked"),
+//   "UnlockCard" (hidden; "CloseButton", "Body": "Icon", "Status", "Health",
+//     "Damage", "CollectButton"; it flies back to "CardInfoButton").
 namespace Tovu {
 
 class BattlePanel;
+struct ChessContainerSO;
 
-void BuildBattlePanel(BattlePanel& panel);
+// `allyContainer`: the allied pieces the catalogue shows a card for (none: an empty catalogue).
+void BuildBattlePanel(BattlePanel& panel, const ChessContainerSO* allyContainer = nullptr);
 
 }  // namespace Tovu

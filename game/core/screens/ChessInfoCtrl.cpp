@@ -146,6 +146,7 @@ void ChessInfoCtrl::ShowRangerInfo() { showPage(false); }
 
 void ChessInfoCtrl::CloseOnClick() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot("button_click", 1, 0);
+    if (BattlePanel* panel = battlePanel.get()) panel->isOpenChessInfo = false;
     gameObject().SetActive(false);
 }
 

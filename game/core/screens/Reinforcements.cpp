@@ -2,16 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "ads/orchestration/AdsHelper.h"
-#include "foundation/GameRes.h"
+#include "game/core/battle/AirSupport.h"
 #include "game/core/battle/BattleController.h"
 #include "platform/Log.h"
 
 namespace Tovu {
-
-using davazi::sdk::AD_State;
-using davazi::sdk::AdsHelper;
-using davazi::sdk::GameRes;
 
 void Reinforcements::Initialize() {
     auto self = handle<Reinforcements>();
@@ -39,18 +34,10 @@ BattleController* Reinforcements::battleController() const { return battleContro
 void Reinforcements::Close() { gameObject().SetActive(false); }
 
 void Reinforcements::WatchAd() {
-    AdsHelper* ads = AdsHelper::Instance;
-    if (!ads) return;
     auto self = handle<Reinforcements>();
-    ads->showGift("call_support", GameRes::LevelCommon(),
-                  [self](AD_State state) {
-                      if (state != AD_State::AD_REWARD_OK) return;
-                      Reinforcements* r = self.get();
-                      if (!r) return;
-                      r->Close();
-                      if (BattleController* b = r->battleController_.get()) b->AcceptSupport();
-                  },
-                  true);
+    AirSupport::Accept(battleController_.get(), [self] {
+        if (Reinforcements* r = self.get()) r->Close();
+    });
 }
 
 }  // namespace Tovu

@@ -5,6 +5,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/BattleTutorial.h"
 #include "platform/Resources.h"
 #include "platform/world/Tween.h"
 
@@ -60,7 +61,7 @@ void UnlockCard::Close() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayOneShot("button_click", 1, 0);
     platform::ui::RectTransform* body = rectHolder.get();
     if (!body) {
-        gameObject().SetActive(false);
+        closed();
         return;
     }
     platform::Vector2 target{0, 1};
@@ -71,8 +72,16 @@ void UnlockCard::Close() {
     Tweens::AnchorPos(*body, target, 0.5f).SetTarget(&gameObject());
     auto self = handle<UnlockCard>();
     Tweens::Scale(body->transform(), 0.1f, 0.5f).SetTarget(&gameObject()).OnComplete([self] {
-        if (UnlockCard* c = self.get()) c->gameObject().SetActive(false);
+        if (UnlockCard* c = self.get()) c->closed();
     });
+}
+
+void UnlockCard::closed() {
+    gameObject().SetActive(false);
+    // The merge hint was hidden for the card: it comes back while it still runs.
+    BattlePanel* panel = battlePanel.get();
+    if (!panel || !panel->isShowTutorial) return;
+    if (BattleTutorial* hint = panel->battleTutorial.get()) hint->gameObject().SetActive(true);
 }
 
 void UnlockCard::remapReferences(const platform::CloneMap& map) {

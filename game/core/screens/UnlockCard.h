@@ -29,6 +29,10 @@ public:
     void Close();
     void Show();
     void remapReferences(const platform::CloneMap& map) override;
+
+private:
+    // The end of the closing flight.
+    void closed();
 };
 
 }  // namespace Tovu

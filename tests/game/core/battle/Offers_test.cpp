@@ -1,21 +1,22 @@
 // The preparation's two offers on a battle level: the supply coin walking
 // behind the grids and the air support circling with its fighter, their taps,
-// the drop onto the first empty tile and the fight start.
+// the drop onto the first empty tile and the fight start; and both offers
+// played through the battle screen to their rewarded ads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "BattleScene.h"
+#include "BattleScreenScene.h"
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/battle/AirSupport.h"
 #include "game/core/battle/SupplyCoin.h"
+#include "game/core/screens/Reinforcements.h"
 #include "host/Host.h"
 
 namespace {
 
-using battletest::BattleSceneTest;
 using davazi::sdk::GameRes;
 using davazi::sdk::Level_type;
 using davazi::sdk::PlayerPrefsUtil;
@@ -26,11 +27,25 @@ using Tovu::AirSupport;
 using Tovu::ChessType;
 using Tovu::SupplyCoin;
 
-class OffersTest : public BattleSceneTest {
+// The battle screen and the ads hub are there: a tap opens the offer, and only the ad's reward grants it.
+class OffersTest : public battletest::BattleScreenTest {
 protected:
     SupplyCoin* supply() const { return battle->supplyCoin.get(); }
     AirSupport* air() const { return battle->airSupport.get(); }
     static void tap(platform::Component* c) { c->OnPointerClick(platform::PointerEventData{}); }
+    static void press(platform::ui::Button* b) {
+        ASSERT_NE(b, nullptr);
+        b->OnPointerClick(platform::PointerEventData{});
+    }
+    static int gold() { return GameRes::getRes(davazi::sdk::RES_type::GOLD, 0); }
+    // One ally on tile 0 against one enemy after two losses: the plane patrols with its fighter.
+    AICharacter* prepareAfterTwoLosses() {
+        ally(1, ChessType::MELEE, 0);
+        enemy(1, ChessType::MELEE, 2);
+        PlayerPrefsUtil::countLose(2);
+        Prepare();
+        return battle->characterSupport();
+    }
 };
 
 TEST_F(OffersTest, BelowLevelSixNoCarrierIsShownAndTheCounterIsKept) {
@@ -95,11 +110,7 @@ TEST(SupplyRewardTest, TheDearerPricePlusRTimesItTruncated) {
 }
 
 TEST_F(OffersTest, AfterTwoLossesThePlaneCarriesTheSupportAndDropsItOnTheFirstEmptyTile) {
-    ally(1, ChessType::MELEE, 0);
-    enemy(1, ChessType::MELEE, 2);
-    PlayerPrefsUtil::countLose(2);
-    Prepare();
-    AICharacter* special = battle->characterSupport();
+    AICharacter* special = prepareAfterTwoLosses();
     ASSERT_NE(special, nullptr);
     ASSERT_TRUE(air()->gameObject().activeSelf());
     EXPECT_TRUE(air()->isActive);
@@ -123,11 +134,7 @@ TEST_F(OffersTest, AfterTwoLossesThePlaneCarriesTheSupportAndDropsItOnTheFirstEm
 }
 
 TEST_F(OffersTest, AFightStartedWhileTheFighterFallsSnapsItToItsTile) {
-    ally(1, ChessType::MELEE, 0);
-    enemy(1, ChessType::MELEE, 2);
-    PlayerPrefsUtil::countLose(2);
-    Prepare();
-    AICharacter* special = battle->characterSupport();
+    AICharacter* special = prepareAfterTwoLosses();
     ASSERT_NE(special, nullptr);
     battle->AcceptSupport();
     const Vector3 tile = allyTile(1)->transform().position();
@@ -168,6 +175,67 @@ TEST(AirSupportFlightTest, TheFlightTimeIsTheHorizontalDistanceOverTheSpeed) {
     }
     a.speed = 0;
     EXPECT_FLOAT_EQ(a.FlightTime({0, 0, 0}, {10, 0, 0}), 0);
+}
+
+TEST_F(OffersTest, TappingTheWalkingSupplyCoinOpensTheSupplyPanelWhichPaysOnlyOnItsReward) {
+    GameRes::SetLevel(Level_type::Normal, 6);
+    PlayerPrefsUtil::countShowSupply(3);
+    PlayerPrefsUtil::countLose(0);
+    Prepare();
+    ASSERT_TRUE(supply()->active);
+    Engine::runFor(2.0);
+    EXPECT_FALSE(shown(panel->supplyPanel.get()));
+    tap(supply());
+    EXPECT_FALSE(supply()->gameObject().activeSelf());
+    ASSERT_TRUE(shown(panel->supplyPanel.get()));
+    const int offer = panel->rewardSupplyCoin();
+    EXPECT_GT(offer, 0);
+    const int before = gold();
+
+    for (const NoReward& c : noRewardCases()) {
+        SCOPED_TRACE(c.name);
+        readyNoReward(c, "supply_coin");
+        press(panel->collectSupplyBtn.get());
+        Engine::runFor(8.0);
+        EXPECT_TRUE(shown(panel->supplyPanel.get()));
+        EXPECT_EQ(gold(), before);
+    }
+    readyAd("supply_coin");
+    press(panel->collectSupplyBtn.get());
+    EXPECT_EQ(ads.net(kNet).placementsOf("showGift").back(), "gift_supply_coin");
+    Engine::runFor(3.0);
+    EXPECT_FALSE(shown(panel->supplyPanel.get()));
+    EXPECT_EQ(gold(), before + offer);
+}
+
+TEST_F(OffersTest, TappingThePatrollingPlaneOffersTheFighterWhichOnlyTheRewardDropsOntoTheFirstEmptyTile) {
+    AICharacter* special = prepareAfterTwoLosses();
+    ASSERT_NE(special, nullptr);
+    Engine::runFor(2.0);
+    Tovu::Reinforcements* popup = panel->reinforcements.get();
+    EXPECT_FALSE(shown(&popup->gameObject()));
+    tap(air());
+    ASSERT_TRUE(shown(&popup->gameObject()));
+    EXPECT_EQ(popup->icon->sprite, popup->avatar.at(std::size_t(special->level - 1)));
+
+    for (const NoReward& c : noRewardCases()) {
+        SCOPED_TRACE(c.name);
+        readyNoReward(c, "call_support");
+        press(popup->callHelp.get());
+        Engine::runFor(8.0);
+        EXPECT_TRUE(shown(&popup->gameObject()));
+        EXPECT_FALSE(battle->hasCallSupport);
+        EXPECT_EQ(on(1), nullptr);
+        EXPECT_EQ(special->transform().parent(), &air()->transform());
+    }
+    readyAd("call_support");
+    press(popup->callHelp.get());
+    EXPECT_EQ(ads.net(kNet).placementsOf("showGift").back(), "gift_call_support");
+    ASSERT_TRUE(Engine::runUntil([&] { return battle->hasCallSupport; }, 5));
+    EXPECT_FALSE(shown(&popup->gameObject()));
+    EXPECT_EQ(on(1), special);
+    ASSERT_TRUE(Engine::runUntil([&] { return air()->complete; }, 20));
+    EXPECT_NEAR((special->transform().position() - allyTile(1)->transform().position()).magnitude(), 0, 0.05);
 }
 
 }  // namespace

@@ -1,33 +1,33 @@
 // The battle screen over a real battle: buying pieces for gold or a rewarded
 // "GetChess" (granted only on AD_REWARD_OK), the stored pieces and their
-// summons, the start button, the supply and air-support offers, the health
-// bars, and the once-per-battle set-up (level label, buy hint, first battle).
+// summons, the start button, the supply and air-support offers (played to
+// their ads in the battle's offer tests), the health bars, the once-per-battle
+// set-up (level label, buy hint, first battle), the piece catalogue and the
+// unlock card.
 #include "game/core/screens/BattlePanel.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "../battle/BattleScene.h"
-#include "app/standins/ScriptedNetwork.h"
+#include "../battle/BattleScreenScene.h"
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/battle/BattleLinks.h"
 #include "game/core/fighter/FillBar.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/screens/AllyInventory.h"
-#include "game/core/screens/BattlePanelWidgets.h"
 #include "game/core/screens/BattleTutorial.h"
 #include "game/core/screens/BuyAllyButton.h"
+#include "game/core/screens/ChessInfoCtrl.h"
+#include "game/core/screens/UnlockCard.h"
 #include "game/core/screens/Reinforcements.h"
 #include "platform/PlayerPrefs.h"
-#include "support/AdsHubScene.h"
 
 namespace {
 
-using app::standins::ScriptedNetwork;
 using davazi::sdk::GameRes;
 using davazi::sdk::Level_type;
 using davazi::sdk::PlayerPrefsUtil;
@@ -36,9 +36,6 @@ using host::Engine;
 using Tovu::BuyAllyButton;
 using Tovu::ChessStats;
 using Tovu::ChessType;
-using ShowEvent = ScriptedNetwork::ShowEvent;
-
-constexpr int kNet = 3;
 
 void press(platform::ui::Button* b) {
     ASSERT_NE(b, nullptr);
@@ -48,47 +45,11 @@ void press(platform::ui::Button* b) {
 int gold() { return GameRes::getRes(RES_type::GOLD, 0); }
 void setGold(int value) { GameRes::AddRes(RES_type::GOLD, value - gold(), "test", false, 0, nullptr); }
 
-// The ways a rewarded ad ends without its reward.
-struct NoReward {
-    const char* name;
-    std::function<void(ScriptedNetwork&, const std::string&)> setup;
-};
-const std::vector<NoReward>& noRewardCases() {
-    static const std::vector<NoReward> cases = {
-        {"nothing loaded", [](ScriptedNetwork&, const std::string&) {}},
-        {"closed before the reward",
-         [](ScriptedNetwork& n, const std::string& pl) {
-             n.script(pl).show.timeline = {{ShowEvent::Displayed, 0.1f}, {ShowEvent::Dismissed, 1.0f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
-         }},
-        {"failed to show",
-         [](ScriptedNetwork& n, const std::string& pl) {
-             n.script(pl).show.timeline = {{ShowEvent::FailedToShow, 0.2f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
-         }},
-    };
-    return cases;
-}
-
-class BattlePanelTest : public battletest::BattleSceneTest {
+class BattlePanelTest : public battletest::BattleScreenTest {
 protected:
-    void extendScene() override {
-        platform::GameObject::Create("GameManager")->AddComponent<Tovu::GameManager>();
-        Tovu::BuildBattlePanel(*panel);
-        ads.build({.networks = {kNet}});
-    }
     void SetUp() override {
-        BattleSceneTest::SetUp();
-        ads.hub->currConfig.giftStepShowCircle = {kNet};
-        ads.hub->currConfig.giftStepShowRe = {};
-        ads.hub->initListGift();
+        BattleScreenTest::SetUp();
         PlayerPrefsUtil::countShowTutorial(5);  // no buy hint unless a test asks
-    }
-    // Lets the next rewarded ad show at once.
-    void readyAd(const std::string& placement) {
-        ads.hub->tGiftShow = 0;
-        ads.net(kNet).script("gift_" + placement).show = ScriptedNetwork::ShowScript{};  // shown to its reward
-        ads.net(kNet).setLoaded(ScriptedNetwork::Kind::Gift, "gift_" + placement);
     }
     BuyAllyButton* melee() const { return panel->buyMeleeBtn.front().get(); }
     BuyAllyButton* ranger() const { return panel->buyRangerBtn.get(); }
@@ -98,7 +59,6 @@ protected:
             if (t->character.get()) ++n;
         return n;
     }
-    static bool shown(const platform::GameObject* o) { return o && o->activeInHierarchy(); }
     std::vector<Tovu::SummonAllyButton*> visibleSummons() const {
         std::vector<Tovu::SummonAllyButton*> out;
         for (auto& h : panel->allyInventory->listButton)
@@ -109,8 +69,6 @@ protected:
         for (int i = 0; i < int(battle->gridAlly().size()); ++i)
             if (!on(i)) ally(1, ChessType::RANGER, i);
     }
-
-    testsupport::AdsHubScene ads;
 };
 
 TEST_F(BattlePanelTest, GoldEqualToThePriceBuysWithGoldAndRaisesThePrice) {
@@ -146,8 +104,7 @@ TEST_F(BattlePanelTest, GoldOneShortBuysThroughARewardedAdOnlyOnItsReward) {
 
     for (const NoReward& c : noRewardCases()) {
         SCOPED_TRACE(c.name);
-        ads.hub->tGiftShow = 0;
-        c.setup(ads.net(kNet), "gift_GetChess");
+        readyNoReward(c, "GetChess");
         press(ranger()->button.get());
         Engine::runFor(8.0);
         EXPECT_EQ(piecesOnGrid(), 0);
@@ -296,7 +253,7 @@ TEST_F(BattlePanelTest, TheBuyHintShowsOnceWithAGoldTopUpToTheMeleePrice) {
     }
 }
 
-TEST_F(BattlePanelTest, TheSupplyOfferLiesBetweenTwiceAndFourTimesTheDearerPriceAndPaysOnItsReward) {
+TEST_F(BattlePanelTest, TheSupplyOfferLiesBetweenTwiceAndFourTimesTheDearerPriceAndShowsInItsLabel) {
     dataManager->UpgradePriceChess(ChessType::RANGER, 1);
     ASSERT_EQ(dataManager->GetPriceChess(ChessType::RANGER), 402);
     Prepare();
@@ -307,46 +264,20 @@ TEST_F(BattlePanelTest, TheSupplyOfferLiesBetweenTwiceAndFourTimesTheDearerPrice
     }
     EXPECT_TRUE(shown(panel->supplyPanel.get()));
     EXPECT_EQ(panel->coinSupplyTxt->text, std::to_string(panel->rewardSupplyCoin()));
-    setGold(10);
-    for (const NoReward& c : noRewardCases()) {
-        SCOPED_TRACE(c.name);
-        ads.hub->tGiftShow = 0;
-        c.setup(ads.net(kNet), "gift_supply_coin");
-        press(panel->collectSupplyBtn.get());
-        Engine::runFor(8.0);
-        EXPECT_TRUE(shown(panel->supplyPanel.get()));
-        EXPECT_EQ(gold(), 10);
-    }
-    readyAd("supply_coin");
-    press(panel->collectSupplyBtn.get());
-    Engine::runFor(3.0);
-    EXPECT_FALSE(shown(panel->supplyPanel.get()));
-    EXPECT_EQ(gold(), 10 + panel->rewardSupplyCoin());
 }
 
-TEST_F(BattlePanelTest, TheAirSupportPopupShowsTheFightersLevelAndClosesOnlyOnTheReward) {
+TEST_F(BattlePanelTest, TheAirSupportPopupShowsTheFightersLevelAndCloses) {
     Prepare();
     Tovu::Reinforcements* popup = panel->reinforcements.get();
     Tovu::links::activeReinforcements(*panel, *battle, 6);
     EXPECT_TRUE(shown(&popup->gameObject()));
     EXPECT_EQ(popup->icon->sprite, popup->avatar[5]);
     EXPECT_EQ(popup->battleController(), battle);
-    for (const NoReward& c : noRewardCases()) {
-        SCOPED_TRACE(c.name);
-        ads.hub->tGiftShow = 0;
-        c.setup(ads.net(kNet), "gift_call_support");
-        press(popup->callHelp.get());
-        Engine::runFor(8.0);
-        EXPECT_TRUE(shown(&popup->gameObject()));
-    }
-    readyAd("call_support");
-    press(popup->callHelp.get());
-    Engine::runFor(3.0);
+    press(popup->closeBtn.get());
     EXPECT_FALSE(shown(&popup->gameObject()));
 
     Tovu::links::activeReinforcements(*panel, *battle, 9);
-    press(popup->closeBtn.get());
-    EXPECT_FALSE(shown(&popup->gameObject()));
+    EXPECT_EQ(popup->icon->sprite, popup->avatar[8]);
 }
 
 TEST_F(BattlePanelTest, TheMergeHintCountsItsStepsAndHidesTheControlsWhileItShows) {
@@ -368,6 +299,145 @@ TEST_F(BattlePanelTest, TheMergeHintCountsItsStepsAndHidesTheControlsWhileItShow
     EXPECT_FALSE(panel->isShowTutorial);
     EXPECT_TRUE(shown(panel->controlPanel.get()));
     EXPECT_EQ(panel->stepTutorial, 2);
+}
+
+TEST_F(BattlePanelTest, AMergeToANewHighestLevelShowsTheUnlockCardHalfASecondLaterAndUnlocksItsCatalogueCard) {
+    PlayerPrefsUtil::firstTime(1);  // no merge hint
+    ally(1, ChessType::MELEE, 0);
+    ally(1, ChessType::MELEE, 1);
+    Prepare();
+    Tovu::ChessInfoCtrl* catalogue = panel->chessInfoCtrl.get();
+    Tovu::UnlockCard* card = panel->unlockCard.get();
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(catalogue->cards.size(), battletest::shippedData().catalogues.allyContainer.container.size());
+    ASSERT_FALSE(catalogue->cardOf(ChessType::MELEE, 2)->unlocked());
+    ASSERT_TRUE(catalogue->cardOf(ChessType::MELEE, 1)->unlocked());
+
+    dragTile(0, 1);
+    Tovu::AICharacter* merged = on(1);
+    ASSERT_NE(merged, nullptr);
+    ASSERT_EQ(merged->level, 2);
+    Engine::runFor(0.3);
+    EXPECT_FALSE(card->gameObject().activeSelf());
+    EXPECT_FALSE(catalogue->cardOf(ChessType::MELEE, 2)->unlocked());
+    Engine::runFor(0.3);
+    EXPECT_TRUE(card->gameObject().activeSelf());
+    EXPECT_EQ(effects().back(), "unlock_new_chess");
+    EXPECT_EQ(card->statusTxt->text, "Level 2");
+    EXPECT_EQ(card->healthTxt->text, fmt::format("{}", merged->stats.health));
+    EXPECT_EQ(card->damageTxt->text, fmt::format("{}", merged->stats.damage));
+    Tovu::Card* unlocked = catalogue->cardOf(ChessType::MELEE, 2);
+    EXPECT_TRUE(unlocked->unlocked());
+    EXPECT_EQ(unlocked->statusTxt->text, "Level 2");
+    EXPECT_EQ(unlocked->healthTxt->text, fmt::format("{}", merged->stats.health));
+    EXPECT_FALSE(catalogue->cardOf(ChessType::MELEE, 3)->unlocked());
+
+    // Closed, it stays closed: a merge to a level reached before shows no card.
+    ASSERT_TRUE(Engine::runUntil([&] { return card->isOpen; }, 1));
+    press(card->collectButton.get());
+    ASSERT_TRUE(Engine::runUntil([&] { return !card->gameObject().activeSelf(); }, 1));
+    ally(1, ChessType::MELEE, 2);
+    ally(1, ChessType::MELEE, 3);
+    dragTile(2, 3);
+    ASSERT_EQ(on(3)->level, 2);
+    Engine::runFor(1.0);
+    EXPECT_FALSE(card->gameObject().activeSelf());
+}
+
+TEST_F(BattlePanelTest, TheCatalogueOpensFromItsButtonButNotInTheFightOrOverTheUnlockCardAndItsCloseFreesStart) {
+    ally(1, ChessType::MELEE, 0);
+    enemy(1, ChessType::MELEE, 0);
+    const auto subscription = Tovu::links::subscribeBattleStart(*battle);
+    Prepare();
+    Tovu::ChessInfoCtrl* catalogue = panel->chessInfoCtrl.get();
+    Tovu::UnlockCard* card = panel->unlockCard.get();
+    ASSERT_FALSE(shown(&catalogue->gameObject()));
+
+    // Over the open unlock card: no catalogue.
+    card->gameObject().SetActive(true);
+    card->UpdateDisplay(ChessType::RANGER, 2, 100, 10);
+    ASSERT_TRUE(Engine::runUntil([&] { return card->isOpen; }, 1));
+    press(panel->cardInfoButton.get());
+    EXPECT_FALSE(panel->isOpenChessInfo);
+    EXPECT_FALSE(shown(&catalogue->gameObject()));
+    card->Close();
+    ASSERT_TRUE(Engine::runUntil([&] { return !card->gameObject().activeSelf(); }, 1));
+
+    press(panel->cardInfoButton.get());
+    EXPECT_TRUE(panel->isOpenChessInfo);
+    EXPECT_TRUE(shown(&catalogue->gameObject()));
+    EXPECT_TRUE(shown(catalogue->meleeDisplay.get()));
+    EXPECT_EQ(effects().back(), "button_click");
+    press(panel->startButton.get());  // refused while the catalogue is open
+    EXPECT_EQ(Tovu::GameManager::BattleState, Tovu::BattleState::PREPARE);
+
+    press(catalogue->closeButton.get());
+    EXPECT_FALSE(panel->isOpenChessInfo);
+    EXPECT_FALSE(shown(&catalogue->gameObject()));
+    press(panel->startButton.get());
+    EXPECT_EQ(Tovu::GameManager::BattleState, Tovu::BattleState::FIGHT);
+
+    press(panel->cardInfoButton.get());  // the fight runs
+    EXPECT_FALSE(panel->isOpenChessInfo);
+    EXPECT_FALSE(shown(&catalogue->gameObject()));
+    Tovu::links::unsubscribeBattleStart(subscription);
+}
+
+TEST_F(BattlePanelTest, TheMergeHintComesBackWhenTheUnlockCardClosesOnlyWhileItStillRuns) {
+    Prepare();
+    Tovu::AICharacter* piece = ally(3, ChessType::MELEE, 0);
+    for (const bool stillRuns : {true, false}) {
+        SCOPED_TRACE(stillRuns ? "hint still runs" : "hint ended");
+        panel->OnTutorial(allyTile(0)->transform().position(), allyTile(1)->transform().position());
+        panel->UnlockNewChess(piece);
+        ASSERT_FALSE(panel->battleTutorial->gameObject().activeSelf());
+        Tovu::UnlockCard* card = panel->unlockCard.get();
+        ASSERT_TRUE(Engine::runUntil([&] { return card->isOpen; }, 2));
+        if (!stillRuns) panel->OffTutorial();
+        press(card->closeButton.get());
+        Engine::runFor(0.3);
+        EXPECT_TRUE(card->gameObject().activeSelf());  // still flying back
+        EXPECT_FALSE(panel->battleTutorial->gameObject().activeSelf());
+        Engine::runFor(0.3);
+        EXPECT_FALSE(card->gameObject().activeSelf());
+        EXPECT_EQ(panel->battleTutorial->gameObject().activeSelf(), stillRuns);
+        panel->OffTutorial();
+    }
+}
+
+class BattlePanelWithoutCatalogueTest : public BattlePanelTest {
+protected:
+    const Tovu::ChessContainerSO* allyCatalogue() const override { return nullptr; }
+};
+
+TEST_F(BattlePanelWithoutCatalogueTest, TheScreenWorksWithAnEmptyCatalogue) {
+    PlayerPrefsUtil::firstTime(1);
+    ally(1, ChessType::MELEE, 0);
+    ally(1, ChessType::MELEE, 1);
+    enemy(1, ChessType::MELEE, 0);
+    const auto subscription = Tovu::links::subscribeBattleStart(*battle);
+    Prepare();
+    Tovu::ChessInfoCtrl* catalogue = panel->chessInfoCtrl.get();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_TRUE(catalogue->cards.empty());
+
+    dragTile(0, 1);
+    ASSERT_EQ(on(1)->level, 2);
+    Engine::runFor(0.6);
+    Tovu::UnlockCard* card = panel->unlockCard.get();
+    EXPECT_TRUE(card->gameObject().activeSelf());
+    EXPECT_EQ(card->statusTxt->text, "Level 2");
+    ASSERT_TRUE(Engine::runUntil([&] { return card->isOpen; }, 1));
+    press(card->closeButton.get());
+    ASSERT_TRUE(Engine::runUntil([&] { return !card->gameObject().activeSelf(); }, 1));
+
+    press(panel->cardInfoButton.get());
+    EXPECT_TRUE(shown(&catalogue->gameObject()));
+    press(catalogue->closeButton.get());
+    press(panel->startButton.get());
+    EXPECT_EQ(Tovu::GameManager::BattleState, Tovu::BattleState::FIGHT);
+    Tovu::links::unsubscribeBattleStart(subscription);
 }
 
 }  // namespace
