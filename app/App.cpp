@@ -412,7 +412,7 @@ int run(const Options& o, std::ostream& out) {
     std::vector<std::string> distinct;
     for (const auto& name : events)
         if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(name);
-    out << fmt::format("  analytics: {} events sent to the service ({}), {} custom events\n", events.size(),
+    out << fmt::format("  analytics: {} events sent to the service ({}), {} custom events\n", sim::Firebase::eventCount(),
                        fmt::join(distinct, ", "), sim::CustomAnalyticsLog::names().size());
     for (const auto& line : adLines) out << "  ad network " << line << "\n";
     out << fmt::format("  event log: {} events accepted by the loopback server\n", servers.eventsReceived());

@@ -63,11 +63,12 @@ void BM_AppThousandLevels(benchmark::State& state) {
     for (std::size_t i = 0; i < heap.size(); ++i)
         state.counters[fmt::format("heap_MB_at_{:04}", (i + 1) * kEvery)] = heap[i];
     if (heap.size() >= 2) {
-        // Steady state: from the first reading on.
         double peak = heap.front();
         for (double h : heap) peak = h > peak ? h : peak;
-        state.counters["heap_MB_growth_after_100"] = heap.back() - heap.front();
         state.counters["heap_MB_peak"] = peak;
+        state.counters["heap_MB_growth_from_first_reading"] = heap.back() - heap.front();
+        // The second half of the run, once the bounded records have filled.
+        state.counters["heap_MB_growth_second_half"] = heap.back() - heap[heap.size() / 2 - 1];
     }
     state.counters["levels_played"] = played;
     state.counters["level_reached"] = reached;

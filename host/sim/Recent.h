@@ -11,7 +11,9 @@
 
 namespace host::sim {
 
-inline constexpr std::size_t kRecordLimit = 4096;
+// Enough for any test to read back what it caused; small enough that a long
+// run of the app does not carry megabytes of vendor records.
+inline constexpr std::size_t kRecordLimit = 1024;
 
 template <typename T>
 class Recent {
