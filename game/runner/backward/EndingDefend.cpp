@@ -175,11 +175,12 @@ void EndingDefend::stepDefenders() {
 void EndingDefend::stepChasers() {
     const float dt = platform::Time::deltaTime();
     const Vector3 gather = localOf(firstPoint);
-    auto list = Chasers();
+    const auto list = Chasers();
+    // Nobody dies while the chasers step: one list of the defenders serves them all.
+    const auto defenderList = Defenders();
     std::size_t k = 0;
     for (EnemyChaser* ch : list) {
         if (ch->isDestroyed() || !ch->isActive) continue;
-        auto defenderList = Defenders();
         platform::Transform& t = ch->transform();
         if (ch->endingState == 0) {
             t.setPosition(t.position() + t.forward() * ch->speed * dt);
