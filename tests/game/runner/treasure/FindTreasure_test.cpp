@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/runner/treasure/FindTreasureAdventure.h"
@@ -39,6 +40,13 @@ TreasureData catalogue(int sizeX, int sizeY, float size = 1) {
                                   {"Wall", ObjKind::WallObject, kWall, false},
                                   {"Potion", ObjKind::HealthItem, kPotion, true},
                                   {"Slime", ObjKind::Mob, kSlime, true}};
+    return d;
+}
+
+// A board of that size with the one level given.
+TreasureData board(int sizeX, int sizeY, TreasureLevel level) {
+    TreasureData d = catalogue(sizeX, sizeY);
+    d.levels.listLevel = {std::move(level)};
     return d;
 }
 
@@ -120,14 +128,7 @@ TEST_F(TreasureTest, BoardLayoutNeighboursAndDistances) {
 }
 
 TEST_F(TreasureTest, PathGoesAroundAWallAndLeavesTheStartOut) {
-    TreasureData d = catalogue(5, 5);
-    TreasureLevel l;
-    l.level = 1;
-    l.startPos = {0, 0};
-    l.endPos = {4, 4};
-    l.objInLevels = {wall(2, 0), wall(2, 1), wall(2, 2), wall(2, 3)};
-    d.levels.listLevel = {l};
-    build(d);
+    build(board(5, 5, {1, {0, 0}, {4, 4}, {wall(2, 0), wall(2, 1), wall(2, 2), wall(2, 3)}}));
 
     const auto path = level->FindPath(node(0, 0), node(4, 0));
     ASSERT_TRUE(path.has_value());
@@ -155,14 +156,7 @@ TEST_F(TreasureTest, PathGoesAroundAWallAndLeavesTheStartOut) {
 }
 
 TEST_F(TreasureTest, EqualCostsPreferTheLowerHeuristicThenTheEarlierOpenCell) {
-    TreasureData d = catalogue(3, 3);
-    TreasureLevel l;
-    l.level = 1;
-    l.startPos = {1, 0};
-    l.endPos = {0, 0};
-    l.objInLevels = {wall(1, 1)};
-    d.levels.listLevel = {l};
-    build(d);
+    build(board(3, 3, {1, {1, 0}, {0, 0}, {wall(1, 1)}}));
     // (0, 1) and (2, 1) tie on both costs; (0, 1) entered the open list first.
     const auto path = level->FindPath(node(1, 0), node(1, 2));
     ASSERT_TRUE(path.has_value());
@@ -170,14 +164,12 @@ TEST_F(TreasureTest, EqualCostsPreferTheLowerHeuristicThenTheEarlierOpenCell) {
 }
 
 TEST_F(TreasureTest, LevelLoadsObjectsEndPointAndHeroAndSkipsWhatLiesOffTheBoard) {
-    TreasureData d = catalogue(4, 4);
-    TreasureLevel l;
-    l.level = 3;
-    l.startPos = {0, 1};
-    l.endPos = {3, 3};
-    l.objInLevels = {wall(1, 1), ObjInLevel(kPotion, Coord(2, 2), ObjStats{30}), wall(4, 0), wall(0, -1),
-                     ObjInLevel(99, Coord(0, 0), ObjStats{})};
-    d.levels.listLevel = {l};
+    const TreasureData d = board(4, 4,
+                                 {3,
+                                  {0, 1},
+                                  {3, 3},
+                                  {wall(1, 1), ObjInLevel(kPotion, Coord(2, 2), ObjStats{30}), wall(4, 0), wall(0, -1),
+                                   ObjInLevel(99, Coord(0, 0), ObjStats{})}});
     platform::PlayerPrefs::SetInt("find_treasure_level", 3);
     build(d);
 
@@ -205,14 +197,11 @@ TEST_F(TreasureTest, LevelLoadsObjectsEndPointAndHeroAndSkipsWhatLiesOffTheBoard
 }
 
 TEST_F(TreasureTest, HeroWalksFromTapToTapMeetingWhatStandsOnTheWay) {
-    TreasureData d = catalogue(5, 5);
-    TreasureLevel l;
-    l.level = 1;
-    l.startPos = {0, 0};
-    l.endPos = {4, 4};
-    l.objInLevels = {ObjInLevel(kPotion, Coord(0, 2), ObjStats{30}), ObjInLevel(kSlime, Coord(4, 2), ObjStats{20})};
-    d.levels.listLevel = {l};
-    build(d);
+    build(board(5, 5,
+                {1,
+                 {0, 0},
+                 {4, 4},
+                 {ObjInLevel(kPotion, Coord(0, 2), ObjStats{30}), ObjInLevel(kSlime, Coord(4, 2), ObjStats{20})}}));
 
     tap(0, 3);
     EXPECT_TRUE(hero->isInteracting);
@@ -234,15 +223,7 @@ TEST_F(TreasureTest, HeroWalksFromTapToTapMeetingWhatStandsOnTheWay) {
 }
 
 TEST_F(TreasureTest, TapWithoutAPathStartsNoWalkAndTheNextTapIsTaken) {
-    TreasureData d = catalogue(4, 4);
-    TreasureLevel l;
-    l.level = 1;
-    l.startPos = {0, 0};
-    l.endPos = {1, 0};
-    // (3, 3) is walled in.
-    l.objInLevels = {wall(2, 2), wall(2, 3), wall(3, 2)};
-    d.levels.listLevel = {l};
-    build(d);
+    build(board(4, 4, {1, {0, 0}, {1, 0}, {wall(2, 2), wall(2, 3), wall(3, 2)}}));  // (3, 3) is walled in
 
     for (Coord target : {Coord(3, 3), Coord(0, 0)}) {  // unreachable, then the hero's own cell
         tap(target.x, target.y);
