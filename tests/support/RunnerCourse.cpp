@@ -1,5 +1,7 @@
 #include "support/RunnerCourse.h"
 
+#include "game/core/flow/GameManager.h"
+#include "host/Host.h"
 #include "platform/ui/Graphic.h"
 #include "platform/world/CharacterController.h"
 #include "platform/world/Collider.h"
@@ -119,6 +121,14 @@ std::pair<Tovu::GateItem*, Tovu::GateItem*> CourseScene::addGatePair(float z, To
     gates[0]->otherGate = gates[1]->handle<Tovu::GateItem>();
     gates[1]->otherGate = gates[0]->handle<Tovu::GateItem>();
     return {gates[0], gates[1]};
+}
+
+void CourseScene::start() {
+    build();
+    host::Engine::step();
+    crowd->Initialize();
+    crowd->PrepareLevel();
+    Tovu::GameManager::GameState = Tovu::GameState::INGAME;
 }
 
 Tovu::AllyRunner* CourseScene::addFreeRunner(const Vector3& at) {

@@ -47,6 +47,9 @@ struct CourseScene {
 
     // Builds the scene (call before the first frame).
     void build();
+    // Builds the scene, runs its first frame and starts the crowd's run: the
+    // crowd initialised and prepared, the game state INGAME.
+    void start();
     // A runner template's copy: the gun kinds below.
     template <class G>
     G* gunTemplate(const std::string& name);

@@ -63,11 +63,7 @@ class CrowdRunTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        course.build();
-        host::Engine::step();
-        course.crowd->Initialize();
-        course.crowd->PrepareLevel();
-        setState(Tovu::GameState::INGAME);
+        course.start();
     }
     CrowdController& crowd() { return *course.crowd; }
     // Runs until every member stands on its slot (or `seconds` pass).

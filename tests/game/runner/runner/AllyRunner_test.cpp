@@ -28,11 +28,7 @@ class AllyRunnerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        course.build();
-        host::Engine::step();
-        course.crowd->Initialize();
-        course.crowd->PrepareLevel();
-        GameManager::GameState = Tovu::GameState::INGAME;
+        course.start();
         first = course.crowd->Members().at(0);
     }
     // A trigger box across the road at depth z carrying `C`.

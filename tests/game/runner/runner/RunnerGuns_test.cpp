@@ -31,11 +31,7 @@ class RunnerGunsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        course.build();
-        host::Engine::step();
-        course.crowd->Initialize();
-        course.crowd->PrepareLevel();
-        GameManager::GameState = Tovu::GameState::INGAME;
+        course.start();
     }
     void TearDown() override {
         GameManager::GameMode = Tovu::GAMEMODE::NORMAL;
