@@ -66,6 +66,8 @@ BillboardTemplates loadBillboardTemplates() {
     return readBillboardTemplates(*text, file);
 }
 
+namespace billboard_parts {
+
 namespace {
 
 std::shared_ptr<platform::Material> surfaceMaterial() {
@@ -76,12 +78,10 @@ std::shared_ptr<platform::Material> surfaceMaterial() {
 
 }  // namespace
 
-platform::GameObject* buildBillboardTemplate(const BillboardTemplateSpec& spec, const std::string& layer,
-                                             BillboardKind kind, platform::GameObject* parent) {
+platform::GameObject* buildRoot(const BillboardTemplateSpec& spec, platform::GameObject* parent,
+                                std::vector<platform::Handle<platform::GameObject>>& boards) {
     using platform::GameObject;
     GameObject* root = GameObject::Create(spec.name, parent);
-    const int layerNo = platform::LayerMask::NameToLayer(layer);
-    std::vector<platform::Handle<GameObject>> boards;
     for (const auto& b : spec.boards) {
         GameObject* post = GameObject::Create(b.name, root);
         post->transform().setLocalPosition(b.position);
@@ -89,22 +89,53 @@ platform::GameObject* buildBillboardTemplate(const BillboardTemplateSpec& spec, 
         post->AddComponent<platform::MeshRenderer>();
         boards.push_back(post->handle());
     }
+    return root;
+}
+
+platform::GameObject* buildFrame(const BillboardSurfaceSpec& s, int i, platform::GameObject* root) {
+    platform::GameObject* frame = platform::GameObject::Create(fmt::format("Frame{}", i), root);
+    frame->transform().setLocalPosition(s.offset);
+    frame->transform().setLocalRotation(platform::Quaternion::Euler(0, s.yaw, 0));
+    return frame;
+}
+
+platform::MeshRenderer* buildSurface(const BillboardSurfaceSpec& s, int i, int layerNo, platform::GameObject* frame) {
+    frame->AddComponent<platform::MeshRenderer>();
+    platform::GameObject* surface = platform::GameObject::Create(fmt::format("Surface{}", i), frame);
+    surface->layer = layerNo;
+    auto* mesh = surface->AddComponent<platform::MeshRenderer>();
+    mesh->setSharedMaterial(surfaceMaterial());
+    auto* box = surface->AddComponent<platform::BoxCollider>();
+    box->size = platform::Vector3{s.width, s.height, 0.05f};
+    return mesh;
+}
+
+void addTemplates(AdCanvasHelper& hub, PooledAdCanvas& adapter, const BillboardTemplates& templates,
+                  const std::vector<AdCanvasSize>& sizes, const TemplateBuilder& build) {
+    for (const auto& spec : templates.billboards) {
+        if (!sizes.empty() && std::find(sizes.begin(), sizes.end(), spec.size) == sizes.end()) continue;
+        platform::GameObject* t = build(spec, &adapter.gameObject());
+        adapter.AdsPrefabs.push_back(t->GetComponent<BaseAdCanvasObject>()->handle<BaseAdCanvasObject>());
+    }
+    hub.listAdRes.push_back(adapter.handle<BaseAdCanvas>());
+}
+
+}  // namespace billboard_parts
+
+platform::GameObject* buildBillboardTemplate(const BillboardTemplateSpec& spec, const std::string& layer,
+                                             BillboardKind kind, platform::GameObject* parent) {
+    using platform::GameObject;
+    std::vector<platform::Handle<GameObject>> boards;
+    GameObject* root = billboard_parts::buildRoot(spec, parent, boards);
+    const int layerNo = platform::LayerMask::NameToLayer(layer);
     std::vector<GadsmeInfo> gadsmeInfos;
     std::vector<AdTestInfo> testInfos;
     int i = 0;
     for (const auto& s : spec.surfaces) {
-        GameObject* frame = GameObject::Create(fmt::format("Frame{}", i), root);
-        frame->transform().setLocalPosition(s.offset);
-        frame->transform().setLocalRotation(platform::Quaternion::Euler(0, s.yaw, 0));
-        frame->AddComponent<platform::MeshRenderer>();
-        GameObject* surface = GameObject::Create(fmt::format("Surface{}", i), frame);
-        surface->layer = layerNo;
-        auto* mesh = surface->AddComponent<platform::MeshRenderer>();
-        mesh->setSharedMaterial(surfaceMaterial());
-        auto* box = surface->AddComponent<platform::BoxCollider>();
-        box->size = platform::Vector3{s.width, s.height, 0.05f};
+        GameObject* frame = billboard_parts::buildFrame(s, i, root);
+        auto* mesh = billboard_parts::buildSurface(s, i, layerNo, frame);
         if (kind == BillboardKind::Gadsme) {
-            auto* pl = surface->AddComponent<platform::gadsme::GadsmePlacement>();
+            auto* pl = mesh->gameObject().AddComponent<platform::gadsme::GadsmePlacement>();
             pl->placementId = s.placementId;
             GadsmeInfo info;
             info.mesh = mesh->handle<platform::MeshRenderer>();
@@ -139,16 +170,11 @@ BillboardHub buildBillboardHub(const BillboardTemplates& templates, const Billbo
     out.hub = hubObj->AddComponent<AdCanvasHelper>();
     auto tex = std::make_shared<platform::Texture2D>(60, 50);
     out.hub->textureDefault = tex;
-    auto wanted = [&](AdCanvasSize s) {
-        return options.sizes.empty() || std::find(options.sizes.begin(), options.sizes.end(), s) != options.sizes.end();
-    };
     auto fill = [&](PooledAdCanvas& adapter, BillboardKind kind) {
-        for (const auto& spec : templates.billboards) {
-            if (!wanted(spec.size)) continue;
-            GameObject* t = buildBillboardTemplate(spec, templates.layer, kind, &adapter.gameObject());
-            adapter.AdsPrefabs.push_back(t->GetComponent<BaseAdCanvasObject>()->handle<BaseAdCanvasObject>());
-        }
-        out.hub->listAdRes.push_back(adapter.handle<BaseAdCanvas>());
+        billboard_parts::addTemplates(*out.hub, adapter, templates, options.sizes,
+                                      [&](const BillboardTemplateSpec& spec, GameObject* parent) {
+                                          return buildBillboardTemplate(spec, templates.layer, kind, parent);
+                                      });
     };
     if (options.withGadsme) {
         out.gadsme = GameObject::Create("GadsmeHelper", hubObj)->AddComponent<GadsmeHelper>();

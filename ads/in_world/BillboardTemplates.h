@@ -3,16 +3,19 @@
 // board objects and framed surfaces whose colliders sit on the billboard tap
 // layer. buildBillboardHub puts the hub with its Gadsme and test adapters in
 // the scene, each adapter with its own templates.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/in_world/AdCanvasSize.h"
 #include "platform/Math.h"
+#include "platform/Scene.h"
 
 namespace platform {
 class Camera;
 class GameObject;
+class MeshRenderer;
 }  // namespace platform
 
 namespace davazi::sdk {
@@ -20,6 +23,7 @@ namespace davazi::sdk {
 class AdCanvasHelper;
 class GadsmeHelper;
 class AdTestHelper;
+class PooledAdCanvas;
 
 struct BillboardSurfaceSpec {
     float width = 1;
@@ -79,5 +83,25 @@ struct BillboardHub {
 // child objects in listAdRes order (Gadsme, then test), their templates under
 // them, and the hub's default texture. Before the first frame.
 BillboardHub buildBillboardHub(const BillboardTemplates& templates, const BillboardHubOptions& options = {});
+
+// Building steps every adapter's templates share.
+namespace billboard_parts {
+
+// The template's root under `parent`, its board objects in `boards`.
+platform::GameObject* buildRoot(const BillboardTemplateSpec& spec, platform::GameObject* parent,
+                                std::vector<platform::Handle<platform::GameObject>>& boards);
+// Surface `i`'s frame under `root`, at the surface's offset and yaw.
+platform::GameObject* buildFrame(const BillboardSurfaceSpec& s, int i, platform::GameObject* root);
+// The frame's renderer and the surface under it: its renderer (the surface
+// material) and its collider on layer `layerNo`. Returns the surface renderer.
+platform::MeshRenderer* buildSurface(const BillboardSurfaceSpec& s, int i, int layerNo, platform::GameObject* frame);
+
+using TemplateBuilder = std::function<platform::GameObject*(const BillboardTemplateSpec&, platform::GameObject*)>;
+// The templates of the `sizes` wanted (empty: all) under the adapter, in its
+// AdsPrefabs, and the adapter at the end of the hub's listAdRes.
+void addTemplates(AdCanvasHelper& hub, PooledAdCanvas& adapter, const BillboardTemplates& templates,
+                  const std::vector<AdCanvasSize>& sizes, const TemplateBuilder& build);
+
+}  // namespace billboard_parts
 
 }  // namespace davazi::sdk

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "ads/in_world/AdCanvasHelper.h"
@@ -14,7 +13,6 @@
 #include "platform/BoxCollider.h"
 #include "platform/Image.h"
 #include "platform/world/LayerMask.h"
-#include "platform/world/Material.h"
 #include "platform/world/Renderer.h"
 
 namespace davazi::sdk {
@@ -23,12 +21,6 @@ namespace {
 
 using platform::GameObject;
 using platform::Handle;
-
-std::shared_ptr<platform::Material> surfaceMaterial() {
-    auto m = std::make_shared<platform::Material>("adcanvas_surface");
-    m->mainTexture = std::make_shared<platform::Texture2D>(4, 4);
-    return m;
-}
 
 // A face of w by h from nine pieces (their meshes stand for the frame).
 GameObject* buildFace(GameObject* parent, const std::string& name, float w, float h) {
@@ -56,23 +48,14 @@ GameObject* buildFace(GameObject* parent, const std::string& name, float w, floa
 
 GameObject* buildNetworkBillboardTemplate(const BillboardTemplateSpec& spec, const std::string& layer,
                                           NetworkBillboardKind kind, GameObject* parent) {
-    GameObject* root = GameObject::Create(spec.name, parent);
-    const int layerNo = platform::LayerMask::NameToLayer(layer);
     std::vector<Handle<GameObject>> boards;
-    for (const auto& b : spec.boards) {
-        GameObject* post = GameObject::Create(b.name, root);
-        post->transform().setLocalPosition(b.position);
-        post->transform().setLocalScale(b.size);
-        post->AddComponent<platform::MeshRenderer>();
-        boards.push_back(post->handle());
-    }
+    GameObject* root = billboard_parts::buildRoot(spec, parent, boards);
+    const int layerNo = platform::LayerMask::NameToLayer(layer);
     std::vector<BaseAdInfo> infos;
     std::vector<AdMyInfo> faces;
     int i = 0;
     for (const auto& s : spec.surfaces) {
-        GameObject* frame = GameObject::Create(fmt::format("Frame{}", i), root);
-        frame->transform().setLocalPosition(s.offset);
-        frame->transform().setLocalRotation(platform::Quaternion::Euler(0, s.yaw, 0));
+        GameObject* frame = billboard_parts::buildFrame(s, i, root);
         if (kind == NetworkBillboardKind::AdMy) {
             GameObject* canvasObj = GameObject::Create(fmt::format("Canvas{}", i), frame);
             auto* canvas = canvasObj->AddComponent<platform::ui::Canvas>();
@@ -85,15 +68,9 @@ GameObject* buildNetworkBillboardTemplate(const BillboardTemplateSpec& spec, con
             info.cvAd = canvas->handle<platform::ui::Canvas>();
             faces.push_back(info);
         } else {
-            frame->AddComponent<platform::MeshRenderer>();
-            GameObject* surface = GameObject::Create(fmt::format("Surface{}", i), frame);
-            surface->layer = layerNo;
-            auto* mesh = surface->AddComponent<platform::MeshRenderer>();
-            mesh->setSharedMaterial(surfaceMaterial());
-            auto* box = surface->AddComponent<platform::BoxCollider>();
-            box->size = platform::Vector3{s.width, s.height, 0.05f};
+            auto* mesh = billboard_parts::buildSurface(s, i, layerNo, frame);
             if (kind == NetworkBillboardKind::Adverty)
-                surface->AddComponent<platform::adverty::AdvertyUnit>()->unitName = s.placementId;
+                mesh->gameObject().AddComponent<platform::adverty::AdvertyUnit>()->unitName = s.placementId;
             BaseAdInfo info;
             info.mesh = mesh->handle<platform::MeshRenderer>();
             infos.push_back(info);
@@ -138,16 +115,11 @@ NetworkAdapters addNetworkAdapters(const BillboardHub& scene, const BillboardTem
     NetworkAdapters out;
     if (!scene.hub) return out;
     GameObject* hubObj = &scene.hub->gameObject();
-    auto wanted = [&](AdCanvasSize s) {
-        return options.sizes.empty() || std::find(options.sizes.begin(), options.sizes.end(), s) != options.sizes.end();
-    };
     auto fill = [&](PooledAdCanvas& adapter, NetworkBillboardKind kind) {
-        for (const auto& spec : templates.billboards) {
-            if (!wanted(spec.size)) continue;
-            GameObject* t = buildNetworkBillboardTemplate(spec, templates.layer, kind, &adapter.gameObject());
-            adapter.AdsPrefabs.push_back(t->GetComponent<BaseAdCanvasObject>()->handle<BaseAdCanvasObject>());
-        }
-        scene.hub->listAdRes.push_back(adapter.handle<BaseAdCanvas>());
+        billboard_parts::addTemplates(*scene.hub, adapter, templates, options.sizes,
+                                      [&](const BillboardTemplateSpec& spec, GameObject* parent) {
+                                          return buildNetworkBillboardTemplate(spec, templates.layer, kind, parent);
+                                      });
     };
     if (options.withAdverty) {
         out.adverty = GameObject::Create("AdvertyHelper", hubObj)->AddComponent<AdvertyHelper>();
