@@ -71,6 +71,19 @@ Tovu::ChestRewardPanel* shownChestRoom() {
     return room && room->gameObject().activeInHierarchy() ? room : nullptr;
 }
 
+// The screen's first melee buy button.
+Tovu::BuyAllyButton* meleeBuy(Tovu::BattlePanel* panel) {
+    return panel && !panel->buyMeleeBtn.empty() ? panel->buyMeleeBtn.front().get() : nullptr;
+}
+
+// A finger's drag from one world point to another, scripted from a moment from now.
+void scriptDrag(const platform::Vector3& from, const platform::Vector3& to) {
+    const double t = platform::Time::unscaledTime() + 0.1;
+    host::InputScript::down(screenOf(from), t);
+    host::InputScript::move(screenOf(to), t + 0.1, 0.3);
+    host::InputScript::up(t + 0.6);
+}
+
 int piecesOnGrid(const BattleController& battle) {
     int n = 0;
     for (const auto& t : battle.gridAlly())
@@ -193,27 +206,23 @@ bool BattlePlayer::resultShown() const { return shownResult() != nullptr; }
 bool BattlePlayer::playResult() {
     EndGame* end = shownResult();
     if (!end) return false;
-    auto showing = [](const auto& handle) {
-        auto* c = handle.get();
-        return c && c->gameObject().activeInHierarchy();
-    };
     auto press = [](const auto& handle) {
         handle.get()->OnPointerClick(platform::PointerEventData{});
     };
-    if (showing(end->continueBtn)) {
+    if (shown(end->continueBtn)) {
         if (end->isWatchAd) ++bonusesTaken_;
         press(end->continueBtn);
         return true;
     }
     Tovu::UIBonus* bonus = end->bonus.get();
     if (!bonusAsked_ && bonusEvery > 0 && results_ % bonusEvery == 0 && bonus && bonus->active &&
-        showing(bonus->button) && end->RewardCoin() > 0) {
+        shown(bonus->button) && end->RewardCoin() > 0) {
         bonusAsked_ = true;
         ++bonusesAsked_;
         press(bonus->button);
         return false;
     }
-    if (showing(end->skipBtn)) {
+    if (shown(end->skipBtn)) {
         press(end->skipBtn);
         return true;
     }
@@ -294,13 +303,11 @@ bool BattlePlayer::playChestRoom(Tovu::ChestRewardPanel& room) {
 void BattlePlayer::prepare(BattleController& battle) {
     const int boughtBefore = bought_;
     hintDrags_ = 0;
-    Tovu::BattlePanel* panel = battle.BattlePanel();
-    Tovu::BuyAllyButton* buy = panel && !panel->buyMeleeBtn.empty() ? panel->buyMeleeBtn.front().get() : nullptr;
+    Tovu::BuyAllyButton* buy = meleeBuy(battle.BattlePanel());
     // Buy with gold through the screen's melee buy button.
     auto* dm = Tovu::DataManager::Instance();
     for (int i = 0; buy && dm && i < buysPerBattle && battle.GetEmptySlot(); ++i) {
-        if (davazi::sdk::GameRes::getRes(davazi::sdk::RES_type::GOLD, 0) < dm->GetPriceChess(Tovu::ChessType::MELEE))
-            break;
+        if (gold() < dm->GetPriceChess(Tovu::ChessType::MELEE)) break;
         const int before = piecesOnGrid(battle);
         if (!tap(buy->button.get()) || piecesOnGrid(battle) == before) break;
         ++bought_;
@@ -316,8 +323,7 @@ void BattlePlayer::prepare(BattleController& battle) {
 
 // The buy button's rewarded-ad face: the screen grants the piece on the reward only.
 bool BattlePlayer::askPieceAd(BattleController& battle) {
-    Tovu::BattlePanel* panel = battle.BattlePanel();
-    Tovu::BuyAllyButton* buy = panel && !panel->buyMeleeBtn.empty() ? panel->buyMeleeBtn.front().get() : nullptr;
+    Tovu::BuyAllyButton* buy = meleeBuy(battle.BattlePanel());
     if (!buy || !davazi::sdk::AdsHelper::Instance) return false;
     piecesBefore_ = piecesOnGrid(battle);
     if (!tap(buy->button.get())) return false;
@@ -338,10 +344,7 @@ bool BattlePlayer::dragToEmptyTile(BattleController& battle) {
         }
     }
     if (!from || !to) return false;
-    const double t = platform::Time::unscaledTime() + 0.1;
-    host::InputScript::down(screenOf(from->transform().position()), t);
-    host::InputScript::move(screenOf(to->transform().position()), t + 0.1, 0.3);
-    host::InputScript::up(t + 0.6);
+    scriptDrag(from->transform().position(), to->transform().position());
     return true;
 }
 
@@ -360,10 +363,7 @@ bool BattlePlayer::dragEqualPieces(BattleController& battle) {
         for (std::size_t j = i + 1; j < tiles.size(); ++j) {
             AICharacter* q = tiles[j] ? tiles[j]->character.get() : nullptr;
             if (!q || q->level != p->level || q->chessType != p->chessType) continue;
-            const double t = platform::Time::unscaledTime() + 0.1;
-            host::InputScript::down(screenOf(tiles[i]->transform().position()), t);
-            host::InputScript::move(screenOf(tiles[j]->transform().position()), t + 0.1, 0.3);
-            host::InputScript::up(t + 0.6);
+            scriptDrag(tiles[i]->transform().position(), tiles[j]->transform().position());
             return true;
         }
     }

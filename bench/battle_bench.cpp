@@ -10,8 +10,6 @@
 // floor of that scene, for comparison.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "game/core/battle/BattleController.h"
@@ -26,6 +24,7 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
+#include "FrameTimes.h"
 #include "host/Host.h"
 #include "platform/Scene.h"
 
@@ -79,20 +78,7 @@ void BM_BattleFrame(benchmark::State& state) {
     host::Engine::runFrames(300);  // everybody in reach and striking
     if (state.range(0) == 0) Tovu::GameManager::BattleState = Tovu::BattleState::FINISH;
 
-    std::vector<double> frameUs;
-    frameUs.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        host::Engine::step();
-        const auto t1 = std::chrono::steady_clock::now();
-        if (frameUs.size() < frameUs.capacity())
-            frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    if (!frameUs.empty()) {
-        std::sort(frameUs.begin(), frameUs.end());
-        state.counters["p50_us"] = frameUs[frameUs.size() / 2];
-        state.counters["p99_us"] = frameUs[std::min(frameUs.size() - 1, frameUs.size() * 99 / 100)];
-    }
+    benchsupport::timeFrames(state);
     state.counters["fighting"] = double(battle->allyFighter.size() + battle->enemyCrowd.size());
     double dealt = 0;
     for (const auto* side : {&battle->allyFighter, &battle->enemyCrowd})

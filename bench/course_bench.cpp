@@ -8,19 +8,12 @@
 #include "game/runner/treasure/FindTreasureAdventure.h"
 #include "game/runner/treasure/TreasurePrefab.h"
 #include "host/Host.h"
-#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "support/ShippedData.h"
 
 namespace {
 
-const Tovu::GameData& shippedData() {
-    static const Tovu::GameData data = [] {
-        Tovu::GameDataResult r = Tovu::GameData::Load();
-        if (!r) platform::Debug::LogError(r.error);
-        return std::move(*r.data);
-    }();
-    return data;
-}
+using testsupport::shippedData;
 
 void BM_GenerateCourse(benchmark::State& state) {
     host::Engine::reset();

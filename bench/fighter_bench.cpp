@@ -9,12 +9,11 @@
 // FIGHT): the engine's floor of that scene, for comparison.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "game/core/fighter/AICharacter.h"
+#include "FrameTimes.h"
 #include "host/Host.h"
 #include "support/FightScene.h"
 
@@ -41,20 +40,7 @@ void BM_FighterBattleFrame(benchmark::State& state) {
     host::Engine::runFrames(300);  // everybody in reach and striking
     if (state.range(0) == 0) testsupport::setFighting(false);
 
-    std::vector<double> frameUs;
-    frameUs.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        host::Engine::step();
-        const auto t1 = std::chrono::steady_clock::now();
-        if (frameUs.size() < frameUs.capacity())
-            frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    if (!frameUs.empty()) {
-        std::sort(frameUs.begin(), frameUs.end());
-        state.counters["p50_us"] = frameUs[frameUs.size() / 2];
-        state.counters["p99_us"] = frameUs[std::min(frameUs.size() - 1, frameUs.size() * 99 / 100)];
-    }
+    benchsupport::timeFrames(state);
     state.counters["damage_dealt"] = double(scene.battle->allyDamage + scene.battle->enemyDamage);
     state.counters["fighting"] = double(scene.battle->allyFighter.size() + scene.battle->enemyCrowd.size());
     host::Engine::shutdown();

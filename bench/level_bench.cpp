@@ -8,25 +8,18 @@
 
 #include <malloc.h>
 
-#include <cstdlib>
-
 #include "game/core/data/GameData.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/flow/GameScene.h"
 #include "host/Host.h"
 #include "host/LogCapture.h"
+#include "support/ShippedData.h"
 
 namespace {
 
-const Tovu::GameData& shipped() {
-    static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
-    if (!loaded) std::abort();
-    return *loaded.data;
-}
-
 Tovu::GameManager* freshGame() {
     host::Engine::reset();
-    Tovu::GameScene scene = Tovu::BuildGameScene(shipped());
+    Tovu::GameScene scene = Tovu::BuildGameScene(testsupport::shippedData());
     host::Engine::step();  // creation and start of every component
     return scene.gameManager;
 }

@@ -8,13 +8,12 @@
 // run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "game/core/camera/CameraController.h"
 #include "game/core/camera/CameraRigPrefab.h"
+#include "FrameTimes.h"
 #include "host/Host.h"
 #include "platform/Scene.h"
 #include "platform/world/NavMesh.h"
@@ -80,19 +79,7 @@ void BM_BattleWorldFrame(benchmark::State& state) {
     worldbench::setOpponents<Fighter>(fighters);
     host::Engine::runFrames(120);  // the pool filled, the agents under way
 
-    std::vector<double> frameUs;
-    frameUs.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        host::Engine::step();
-        const auto t1 = std::chrono::steady_clock::now();
-        if (frameUs.size() < frameUs.capacity()) frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    if (!frameUs.empty()) {
-        std::sort(frameUs.begin(), frameUs.end());
-        state.counters["p50_us"] = frameUs[frameUs.size() / 2];
-        state.counters["p99_us"] = frameUs[std::min(frameUs.size() - 1, frameUs.size() * 99 / 100)];
-    }
+    benchsupport::timeFrames(state);
     state.SetComplexityN(n);
     host::Engine::shutdown();
 }

@@ -16,6 +16,12 @@ namespace {
 
 using app::parseOptions;
 
+// The summary line of `out` that starts with `start`, or "" when there is none.
+std::string summaryLine(const std::string& out, const std::string& start) {
+    const auto at = out.find(start);
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
 TEST(AppOptions, AcceptsEveryOption) {
     auto r = parseOptions({"--data-dir", "d", "--seconds", "12", "--country", "CN", "--language", "vi",
                            "--device-id", "dev", "--ads-id", "aid", "--utc-offset-minutes", "-300",
@@ -127,10 +133,7 @@ TEST_F(AppRun, ShowsTheLaunchAdOnTheNetworkAdapters) {
     ASSERT_EQ(runApp({"--seconds", "60"}, &out), 0);
     EXPECT_TRUE(host::LogCapture::contains("mysdk: doShowFirst show")) << out;
     EXPECT_FALSE(host::LogCapture::contains("mysdk: doShowFirst not show")) << out;
-    auto line = [&](const std::string& start) {
-        const auto at = out.find(start);
-        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
-    };
+    auto line = [&](const std::string& start) { return summaryLine(out, start); };
     // Lines that only the plugin-backed adapters write.
     const std::string admob = line("ad network adsmobMy: ");
     EXPECT_NE(admob.find("showFull 1"), std::string::npos) << out;
@@ -146,9 +149,8 @@ TEST_F(AppRun, ShowsTheLaunchAdOnTheNetworkAdapters) {
 TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
     std::string out;
     ASSERT_EQ(runApp({}, &out), 0);
-    const auto at = out.find("  battles: ");
-    ASSERT_NE(at, std::string::npos) << out;
-    const std::string line = out.substr(at, out.find('\n', at) - at);
+    const std::string line = summaryLine(out, "  battles: ");
+    ASSERT_FALSE(line.empty()) << out;
     int played = 0, won = 0, lost = 0, level = 0;
     ASSERT_EQ(std::sscanf(line.c_str(), "  battles: %d played, %d won, %d lost; level %d reached", &played, &won, &lost,
                           &level),
@@ -176,9 +178,8 @@ TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
 
     // The shows the event log reported, per placement: the launch ad, and the
     // result bonuses shown (each taken one was shown, and none shown unasked).
-    const auto adsAt = out.find("  ads shown: ");
-    ASSERT_NE(adsAt, std::string::npos) << out;
-    const std::string ads = out.substr(adsAt, out.find('\n', adsAt) - adsAt);
+    const std::string ads = summaryLine(out, "  ads shown: ");
+    ASSERT_FALSE(ads.empty()) << out;
     EXPECT_NE(ads.find(" interstitials (") , std::string::npos) << ads;
     EXPECT_NE(ads.find("splash 1"), std::string::npos) << ads;
     int taken = 0, asked = 0;
@@ -202,9 +203,8 @@ TEST_F(AppRun, ThreeStoredKeysLeadThePlayerThroughTheChestRoom) {
     }
     std::string out;
     ASSERT_EQ(runApp({}, &out), 0);
-    const auto at = out.find("  battles: ");
-    ASSERT_NE(at, std::string::npos) << out;
-    const std::string line = out.substr(at, out.find('\n', at) - at);
+    const std::string line = summaryLine(out, "  battles: ");
+    ASSERT_FALSE(line.empty()) << out;
     EXPECT_NE(line.find("1 chest rooms opened (3 chests"), std::string::npos) << line;
     int played = 0;
     ASSERT_EQ(std::sscanf(line.c_str(), "  battles: %d played", &played), 1) << line;
@@ -221,9 +221,8 @@ TEST_F(AppRun, ThreeStoredKeysLeadThePlayerThroughTheChestRoom) {
 TEST_F(AppRun, ALongerRunTakesTheBattleOffersAndOpensAChestPerKey) {
     std::string out;
     ASSERT_EQ(runApp({"--seconds", "1200"}, &out), 0);
-    const auto at = out.find("  battles: ");
-    ASSERT_NE(at, std::string::npos) << out;
-    const std::string line = out.substr(at, out.find('\n', at) - at);
+    const std::string line = summaryLine(out, "  battles: ");
+    ASSERT_FALSE(line.empty()) << out;
     int suppliesTaken = 0, suppliesAsked = 0, supportsTaken = 0, supportsAsked = 0;
     const auto offersAt = line.find(" supply offers taken");
     ASSERT_NE(offersAt, std::string::npos) << line;

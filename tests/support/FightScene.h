@@ -21,22 +21,13 @@
 #include "platform/world/AudioClip.h"
 #include "platform/world/AudioSource.h"
 #include "platform/world/NavMesh.h"
+#include "support/ShippedData.h"
 
 namespace testsupport {
 
 // The game's battle state: FIGHT, or the end of the fight.
 inline void setFighting(bool on) {
     Tovu::GameManager::BattleState = on ? Tovu::BattleState::FIGHT : Tovu::BattleState::FINISH;
-}
-
-// The shipped data set, read once per process (it is never changed).
-inline const Tovu::GameData& shippedData() {
-    static const Tovu::GameData data = [] {
-        auto result = Tovu::GameData::Load();
-        if (!result) throw std::runtime_error(result.error);
-        return *result.data;
-    }();
-    return data;
 }
 
 class FightBattle : public platform::Component, public Tovu::FighterBattle {

@@ -25,14 +25,11 @@
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 #include "support/Fixture.h"
+#include "support/ShippedData.h"
 
 namespace battletest {
 
-inline const Tovu::GameData& shippedData() {
-    static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
-    if (!loaded) ADD_FAILURE() << loaded.error;
-    return *loaded.data;
-}
+using testsupport::shippedData;
 
 class BattleSceneTest : public EngineTest {
 protected:

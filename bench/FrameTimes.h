@@ -1,0 +1,32 @@
+#pragma once
+// Whole engine frames timed one per benchmark iteration: the counters p50_us
+// and p99_us are the median and the 99th percentile of the frames measured
+// (the first 65,536).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "host/Host.h"
+
+namespace benchsupport {
+
+inline void timeFrames(benchmark::State& state) {
+    std::vector<double> frameUs;
+    frameUs.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        host::Engine::step();
+        const auto t1 = std::chrono::steady_clock::now();
+        if (frameUs.size() < frameUs.capacity())
+            frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    if (!frameUs.empty()) {
+        std::sort(frameUs.begin(), frameUs.end());
+        state.counters["p50_us"] = frameUs[frameUs.size() / 2];
+        state.counters["p99_us"] = frameUs[std::min(frameUs.size() - 1, frameUs.size() * 99 / 100)];
+    }
+}
+
+}  // namespace benchsupport
