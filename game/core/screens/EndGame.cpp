@@ -68,6 +68,7 @@ void UIBonus::Initialized(EndGame* owner) {
     if (!owner) return;
     endGame = owner->handle<EndGame>();
     if (auto* t = moneyBonusText.get()) t->text = SdkUtil::convertMoneyToString(owner->RewardCoin());
+    shownCoin_.reset();
     if (!bound_) {
         if (auto* b = button.get()) {
             auto self = handle<UIBonus>();
@@ -125,7 +126,12 @@ void UIBonus::Update() {
     }
     const int reward = endGame.get() ? endGame.get()->RewardCoin() : 0;
     currentCoin = clampToInt(std::int64_t(reward) * xPoin);
-    if (auto* t = moneyBonusText.get()) t->text = "+ " + SdkUtil::convertMoneyToString(currentCoin);
+    // The label changes only when the bonus does (a band crossed, a new reward).
+    if (currentCoin == shownCoin_) return;
+    if (auto* t = moneyBonusText.get()) {
+        t->text = "+ " + SdkUtil::convertMoneyToString(currentCoin);
+        shownCoin_ = currentCoin;
+    }
 }
 
 void UIBonus::GetCoinOnClick() {

@@ -5,6 +5,7 @@
 // seconds after showing, then the reward paid with a coin burst and either the
 // chest room (three keys) or the next level.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Image.h"
@@ -52,6 +53,7 @@ public:
 private:
     void bandTest();
     bool bound_ = false;
+    std::optional<int> shownCoin_;  // the bonus moneyBonusText shows, if it shows one
 };
 
 class EndGame : public ScreenUI {

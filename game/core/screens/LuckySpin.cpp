@@ -101,8 +101,7 @@ std::optional<DateTime> LuckySpin::parseTime(const std::string& text) {
     }
 }
 
-const std::optional<DateTime>& LuckySpin::nextFreeSpin() {
-    const std::string text = PlayerPrefs::GetString(kNextTimeKey, "");
+const std::optional<DateTime>& LuckySpin::nextFreeSpin(const std::string& text) {
     if (!cacheValid_ || text != cachedText_) {
         cachedText_ = text;
         cacheValid_ = true;
@@ -329,21 +328,29 @@ void LuckySpin::UpdateRewardWheel() {
 // ---------------------------------------------------------------- free-spin timer
 
 void LuckySpin::Update() {
-    setText(timeText, "SPIN");
-    setActive(notify, true);
     const std::string text = PlayerPrefs::GetString(kNextTimeKey, "");
-    if (text.size() < 4) return;
-    const std::optional<DateTime>& next = nextFreeSpin();
+    if (text.size() < 4) {
+        shownSeconds_ = -1;
+        setText(timeText, "SPIN");
+        setActive(notify, true);
+        return;
+    }
+    const std::optional<DateTime>& next = nextFreeSpin(text);
     const DateTime now = DateTime::UtcNow();
     if (next && *next > now) {
         const std::int64_t secs = (*next - now).ticks / platform::TimeSpan::TicksPerSecond;
-        setText(timeText, fmt::format("FREE IN {:02}:{:02}", (secs / 60) % 60, secs % 60));
+        // The countdown's text is built again only when its second changes.
+        if (secs != shownSeconds_) {
+            setText(timeText, fmt::format("FREE IN {:02}:{:02}", (secs / 60) % 60, secs % 60));
+            shownSeconds_ = secs;
+        }
         if (auto* b = spinFree.get()) b->interactable = false;
         setActive(spinWithAD, true);
         setActive(notify, false);
         return;
     }
     // Ready, or stored text that does not read as a time.
+    shownSeconds_ = -1;
     setActive(spinWithAD, false);
     if (auto* b = spinFree.get()) b->interactable = true;
     setText(timeText, "SPIN");

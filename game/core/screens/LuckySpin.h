@@ -8,6 +8,7 @@
 // instant in one fixed text form ("YYYY-MM-DDTHH:MM:SS.fffffffZ"), read once
 // when it changes, never per frame; text that does not read counts as a
 // ready free spin.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,8 +75,8 @@ public:
     int lastWinner() const { return lastWinner_; }
 
 private:
-    // Reads "next_time_spin" again when its text changed since the last read.
-    const std::optional<platform::DateTime>& nextFreeSpin();
+    // The reading of "next_time_spin"'s `text`, parsed again only when it changed.
+    const std::optional<platform::DateTime>& nextFreeSpin(const std::string& text);
     void onTweenUpdate();
 
     int lastWinner_ = -1;
@@ -83,6 +84,7 @@ private:
     std::string cachedText_;
     bool cacheValid_ = false;
     std::optional<platform::DateTime> cachedTime_;
+    std::int64_t shownSeconds_ = -1;  // the seconds the countdown shows; -1 when it shows none
     float prevAngle_ = 0, currAngle_ = 0;
     bool onLine_ = false;
     platform::Tween spinTween_;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -41,6 +40,8 @@ using host::Engine;
 using Tovu::EndGame;
 using Tovu::ScreenName;
 using Tovu::UIBonus;
+using widgetscene::noRewardCases;
+using widgetscene::NoReward;
 
 constexpr const char* kGiftPl = "gift_GetCoin";
 constexpr int kNet = 0;
@@ -291,28 +292,10 @@ TEST_F(EndGameBonusTest, ARewardedBonusPaysTheMultiplierWhenTheRewardArrives) {
 }
 
 TEST_F(EndGameBonusTest, AnyOtherAdOutcomePaysNothingAndLeavesSkip) {
-    using ShowEvent = ScriptedNetwork::ShowEvent;
-    struct Case {
-        const char* name;
-        std::function<void(ScriptedNetwork&)> setup;
-    };
-    const Case cases[] = {
-        {"nothing loaded", [](ScriptedNetwork&) {}},
-        {"closed before the reward",
-         [](ScriptedNetwork& n) {
-             n.script(kGiftPl).show.timeline = {{ShowEvent::Displayed, 0.1f}, {ShowEvent::Dismissed, 1.0f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, kGiftPl);
-         }},
-        {"failed to show",
-         [](ScriptedNetwork& n) {
-             n.script(kGiftPl).show.timeline = {{ShowEvent::FailedToShow, 0.2f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, kGiftPl);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const NoReward& c : noRewardCases()) {
         SCOPED_TRACE(c.name);
         finish(2, true, 0);
-        c.setup(ads.net(kNet));
+        c.setup(ads.net(kNet), kGiftPl);
         ads.hub->tGiftShow = 0;
         press(end->bonus.get()->button.get());
         Engine::runFor(3.5);

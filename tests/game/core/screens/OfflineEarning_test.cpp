@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,8 @@ using host::Engine;
 using platform::DateTime;
 using platform::PlayerPrefs;
 using Tovu::OfflineEarning;
+using widgetscene::noRewardCases;
+using widgetscene::NoReward;
 
 constexpr double kHour = 3600;
 constexpr const char* kGiftPl = "gift_rewardcoin";
@@ -166,27 +167,9 @@ TEST_F(OfflineDoubleTest, ARewardedAdDoublesTheCoins) {
 }
 
 TEST_F(OfflineDoubleTest, AnyOtherOutcomeLeavesTheOfferOpenAndPaysNothing) {
-    using ShowEvent = ScriptedNetwork::ShowEvent;
-    struct Case {
-        const char* name;
-        std::function<void(ScriptedNetwork&)> setup;
-    };
-    const Case cases[] = {
-        {"nothing loaded", [](ScriptedNetwork&) {}},
-        {"closed before the reward",
-         [](ScriptedNetwork& n) {
-             n.script(kGiftPl).show.timeline = {{ShowEvent::Displayed, 0.1f}, {ShowEvent::Dismissed, 1.0f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, kGiftPl);
-         }},
-        {"failed to show",
-         [](ScriptedNetwork& n) {
-             n.script(kGiftPl).show.timeline = {{ShowEvent::FailedToShow, 0.2f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, kGiftPl);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const NoReward& c : noRewardCases()) {
         SCOPED_TRACE(c.name);
-        c.setup(ads.net(3));
+        c.setup(ads.net(3), kGiftPl);
         ads.hub->tGiftShow = 0;  // no gap between the cases
         press(offline->claimDoubleBtn.get());
         Engine::runFor(8.0);

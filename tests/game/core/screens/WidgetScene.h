@@ -2,13 +2,16 @@
 // A small scene for the game's widgets: the sound (AudioManager with a music
 // and an effects source), the saved data (DataManager) and the screens' canvas
 // with the widgets built as the game builds them. Also the helpers the widget
-// tests share: pressing a button, the sounds started, the labels a count shows.
+// tests share: pressing a button, the sounds started, the labels a count shows,
+// the ways a rewarded ad ends without its reward.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/standins/ScriptedNetwork.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/save/DataManager.h"
 #include "host/Host.h"
@@ -27,6 +30,31 @@ struct Sound {
     bool operator==(const Sound&) const = default;
 };
 inline void PrintTo(const Sound& s, std::ostream* os) { *os << s.clip << "@" << s.at; }
+
+// The ways a rewarded ad ends without its reward; `setup` readies one on a
+// network for the placement given.
+using app::standins::ScriptedNetwork;
+struct NoReward {
+    const char* name;
+    std::function<void(ScriptedNetwork&, const std::string&)> setup;
+};
+inline const std::vector<NoReward>& noRewardCases() {
+    using ShowEvent = ScriptedNetwork::ShowEvent;
+    static const std::vector<NoReward> cases = {
+        {"nothing loaded", [](ScriptedNetwork&, const std::string&) {}},
+        {"closed before the reward",
+         [](ScriptedNetwork& n, const std::string& pl) {
+             n.script(pl).show.timeline = {{ShowEvent::Displayed, 0.1f}, {ShowEvent::Dismissed, 1.0f}};
+             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
+         }},
+        {"failed to show",
+         [](ScriptedNetwork& n, const std::string& pl) {
+             n.script(pl).show.timeline = {{ShowEvent::FailedToShow, 0.2f}};
+             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
+         }},
+    };
+    return cases;
+}
 
 class WidgetTest : public EngineTest {
 protected:
