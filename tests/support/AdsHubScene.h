@@ -19,6 +19,7 @@
 //
 // Also StateRecorder, a callback that records the AD_State sequence it receives,
 // and analyticsWithPrefix, a filter of the analytics events logged.
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -98,5 +99,30 @@ public:
 private:
     std::shared_ptr<std::vector<davazi::sdk::AD_State>> states_;
 };
+
+// The ways a rewarded ad ends without its reward; `setup` readies one on a
+// network for the placement given.
+using app::standins::ScriptedNetwork;
+struct NoReward {
+    const char* name;
+    std::function<void(ScriptedNetwork&, const std::string&)> setup;
+};
+inline const std::vector<NoReward>& noRewardCases() {
+    using ShowEvent = ScriptedNetwork::ShowEvent;
+    static const std::vector<NoReward> cases = {
+        {"nothing loaded", [](ScriptedNetwork&, const std::string&) {}},
+        {"closed before the reward",
+         [](ScriptedNetwork& n, const std::string& pl) {
+             n.script(pl).show.timeline = {{ShowEvent::Displayed, 0.1f}, {ShowEvent::Dismissed, 1.0f}};
+             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
+         }},
+        {"failed to show",
+         [](ScriptedNetwork& n, const std::string& pl) {
+             n.script(pl).show.timeline = {{ShowEvent::FailedToShow, 0.2f}};
+             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
+         }},
+    };
+    return cases;
+}
 
 }  // namespace testsupport

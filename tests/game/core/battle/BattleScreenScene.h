@@ -49,28 +49,8 @@ protected:
         ads.net(kNet).setLoaded(ScriptedNetwork::Kind::Gift, "gift_" + placement);
     }
 
-    // The ways a rewarded ad ends without its reward; `setup` readies one for a placement.
-    struct NoReward {
-        const char* name;
-        std::function<void(ScriptedNetwork&, const std::string&)> setup;
-    };
-    static const std::vector<NoReward>& noRewardCases() {
-        using ShowEvent = ScriptedNetwork::ShowEvent;
-        static const std::vector<NoReward> cases = {
-            {"nothing loaded", [](ScriptedNetwork&, const std::string&) {}},
-            {"closed before the reward",
-             [](ScriptedNetwork& n, const std::string& pl) {
-                 n.script(pl).show.timeline = {{ShowEvent::Displayed, 0.1f}, {ShowEvent::Dismissed, 1.0f}};
-                 n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
-             }},
-            {"failed to show",
-             [](ScriptedNetwork& n, const std::string& pl) {
-                 n.script(pl).show.timeline = {{ShowEvent::FailedToShow, 0.2f}};
-                 n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
-             }},
-        };
-        return cases;
-    }
+    using NoReward = testsupport::NoReward;
+    static const std::vector<NoReward>& noRewardCases() { return testsupport::noRewardCases(); }
     // Readies the rewarded ad of `placement` to end as `c` says.
     void readyNoReward(const NoReward& c, const std::string& placement) {
         ads.hub->tGiftShow = 0;

@@ -32,6 +32,7 @@
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
+#include "support/ShippedData.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ using Tovu::ChessType;
 using Tovu::GameManager;
 using Tovu::GameState;
 
-const Tovu::GameData& shipped() {
-    static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
-    if (!loaded) ADD_FAILURE() << loaded.error;
-    return *loaded.data;
-}
+const Tovu::GameData& shipped() { return testsupport::shippedData(); }
 
 // (kind, level, tile) of every piece of a side.
 using Piece = std::tuple<int, int, int>;

@@ -14,6 +14,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Scene.h"
 #include "support/Fixture.h"
+#include "support/ShippedData.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ using Tovu::ChessStats;
 using Tovu::ChessType;
 using Tovu::DataManager;
 
-const Tovu::GameData& shipped() {
-    static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
-    if (!loaded) ADD_FAILURE() << loaded.error;
-    return *loaded.data;
-}
+const Tovu::GameData& shipped() { return testsupport::shippedData(); }
 
 class SaveDataTest : public EngineTest {
 protected:

@@ -13,6 +13,7 @@
 #include "host/Host.h"
 #include "platform/Scene.h"
 #include "support/Fixture.h"
+#include "support/ShippedData.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using Tovu::ChessInfoCtrl;
 using Tovu::ChessType;
 using Tovu::UnlockCard;
 
-const Tovu::GameData& data() {
-    static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
-    if (!loaded) ADD_FAILURE() << loaded.error;
-    return *loaded.data;
-}
+const Tovu::GameData& data() { return testsupport::shippedData(); }
 
 template <typename T>
 platform::Handle<T> child(GameObject* parent, const char* name) {

@@ -88,7 +88,9 @@ TEST_F(OfflineEarningTest, WholeHoursBetweenLaunchesTimesLevelTimes180CappedAt48
         EXPECT_EQ(stored(), nowText());  // moved on at every launch, offer or not
         EXPECT_EQ(shown(), c.offered);
         EXPECT_EQ(offline->rewardCoin, c.coins);
-        if (c.offered) EXPECT_EQ(offline->txtCoin.get()->text, c.label);
+        if (c.offered) {
+            EXPECT_EQ(offline->txtCoin.get()->text, c.label);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "sdk_hub/SDKManager.h"
 #include "support/AdsHubScene.h"
 #include "support/Fixture.h"
+#include "support/ShippedData.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ using platform::Handle;
 using platform::ui::Button;
 using platform::ui::Text;
 
-const Tovu::GameData& shipped() {
-    static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
-    if (!loaded) ADD_FAILURE() << loaded.error;
-    return *loaded.data;
-}
+const Tovu::GameData& shipped() { return testsupport::shippedData(); }
 
 Handle<Button> makeButton(const char* name, GameObject* parent) {
     return GameObject::Create(name, parent)->AddComponent<Button>()->handle<Button>();

@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/world/AudioClip.h"
 #include "platform/world/AudioSource.h"
+#include "support/AdsHubScene.h"
 #include "support/Fixture.h"
 
 namespace widgetscene {
@@ -31,30 +32,8 @@ struct Sound {
 };
 inline void PrintTo(const Sound& s, std::ostream* os) { *os << s.clip << "@" << s.at; }
 
-// The ways a rewarded ad ends without its reward; `setup` readies one on a
-// network for the placement given.
-using app::standins::ScriptedNetwork;
-struct NoReward {
-    const char* name;
-    std::function<void(ScriptedNetwork&, const std::string&)> setup;
-};
-inline const std::vector<NoReward>& noRewardCases() {
-    using ShowEvent = ScriptedNetwork::ShowEvent;
-    static const std::vector<NoReward> cases = {
-        {"nothing loaded", [](ScriptedNetwork&, const std::string&) {}},
-        {"closed before the reward",
-         [](ScriptedNetwork& n, const std::string& pl) {
-             n.script(pl).show.timeline = {{ShowEvent::Displayed, 0.1f}, {ShowEvent::Dismissed, 1.0f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
-         }},
-        {"failed to show",
-         [](ScriptedNetwork& n, const std::string& pl) {
-             n.script(pl).show.timeline = {{ShowEvent::FailedToShow, 0.2f}};
-             n.setLoaded(ScriptedNetwork::Kind::Gift, pl);
-         }},
-    };
-    return cases;
-}
+using testsupport::NoReward;
+using testsupport::noRewardCases;
 
 class WidgetTest : public EngineTest {
 protected:
