@@ -26,6 +26,7 @@
 #include "game/runner/environment/EnvironmentController.h"
 #include "game/runner/environment/EnvironmentPrefab.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Tovu {
 
@@ -84,6 +85,9 @@ GameScene BuildGameScene(const GameData& data) {
 
     GameObject* uiObj = GameObject::Create("UIManager");
     scene.uiManager = uiObj->AddComponent<UIManager>();
+    // The screens' canvas covers the screen; the merge hint projects onto it.
+    uiObj->AddComponent<platform::ui::RectTransform>();
+    uiObj->AddComponent<platform::ui::Canvas>();
     scene.uiManager->canvasScaler = uiObj->AddComponent<platform::ui::CanvasScaler>()->handle<platform::ui::CanvasScaler>();
     for (const ScreenEntry& entry : data.screens.screens) {
         GameObject* panelObj = GameObject::Create(entry.panel, uiObj);

@@ -8,7 +8,7 @@
 //   "Environment"      EnvironmentController (when the scene has none)
 //   "GameManager"      GameManager
 //   "DataManager"      DataManager (the merges' catalogue, the grid's tile count)
-//   "UIManager"        UIManager, CanvasScaler
+//   "UIManager"        UIManager, RectTransform, Canvas (the screens' canvas), CanvasScaler
 //     "<panel>"        one per authored screen, in order (BattlePanel, EndGame
 //                      or a plain ScreenUI for the panels built later), hidden
 //     "CoinDisplay"    CoinDisplay (with its labels), then "FXConnection",

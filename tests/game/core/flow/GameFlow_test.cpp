@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/BattlePanel.h"
+#include "game/core/screens/BattleTutorial.h"
 #include "game/core/screens/BuyAllyButton.h"
 #include "game/core/screens/LuckySpin.h"
 #include "game/core/screens/MainMenu.h"
@@ -358,6 +360,44 @@ TEST_F(GameFlowTest, StartingARunLogsThePlayEventAndEntersTheRun) {
     GameManager::onBattleStart.subscribe([&] { ++heard; });
     game.gameManager->StartBattle();
     EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The first mergeable pair of the composed game shows the merge hint on the
+// screens' canvas: its hand starts on the second piece's spot and travels to
+// the first one's, both away from the screen's centre and apart.
+TEST_F(GameFlowTest, TheFirstMergeHintsHandTravelsBetweenThePiecesOnTheScreensCanvas) {
+    PlayerPrefsUtil::chessInfo(
+        R"({"chessPieces":[{"type":0,"level":1,"index":0},{"type":0,"level":1,"index":4}],"reinforcement":[],)"
+        R"("highestMeleeLevel":1,"highestRangerLevel":1})");
+    launch();
+    untilPrepared();
+    auto* screen = game.uiManager->GetScreen<Tovu::BattlePanel>(Tovu::ScreenName::BATTLE);
+    ASSERT_NE(screen, nullptr);
+    Tovu::BattleTutorial* hint = screen->battleTutorial.get();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(hint->canvas.get(), nullptr);
+    ASSERT_TRUE(hint->gameObject().activeInHierarchy());
+    EXPECT_EQ(PlayerPrefsUtil::firstTime(), 1);
+
+    const platform::Vector2 start = hint->hand->anchoredPosition;
+    EXPECT_EQ(start.x, hint->pos2.x);
+    EXPECT_EQ(start.y, hint->pos2.y);
+    EXPECT_GT(platform::Vector3::Distance(hint->pos1, hint->pos2), 50.0f) << "the two tiles project apart";
+    EXPECT_GT(hint->pos1.magnitude() + hint->pos2.magnitude(), 1.0f) << "not everything at the centre";
+    // Frame by frame for one leg: the hand leaves its start and reaches the first piece's spot.
+    float farthest = 0, nearest = 1e9f;
+    for (int frame = 0; frame < 66; ++frame) {
+        host::Engine::step();
+        const platform::Vector2 at = hint->hand->anchoredPosition;
+        farthest = std::max(farthest, std::hypot(at.x - start.x, at.y - start.y));
+        nearest = std::min(nearest, std::hypot(at.x - hint->pos1.x, at.y - hint->pos1.y));
+    }
+    EXPECT_GT(farthest, 50.0f);
+    EXPECT_LT(nearest, 1.0f);
 }
 
 }  // namespace
