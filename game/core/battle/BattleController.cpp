@@ -48,7 +48,7 @@ constexpr float kHeldHeight = 1.5f;
 
 int tileMask() { return platform::LayerMask::GetMask("Tile"); }
 
-bool isRunLevel() { return GameRes::GetLevel(Level_type::Normal) < Constant::LEVEL_CONFIG_RUN; }
+bool isRunLevel() { return Constant::IsRunLevel(); }
 
 void playSound(const char* clip) {
     if (auto* am = AudioManager::Instance()) am->PlayOneShot(clip, 1, 0);

@@ -98,7 +98,7 @@ void BattleController::Initialize() {
     SpawnEnemy();
     SpawnAlly();
 
-    if (GameRes::GetLevel(Level_type::Normal) < Constant::LEVEL_CONFIG_RUN) return;
+    if (Constant::IsRunLevel()) return;
     for (auto& m : m_ModulesStart)
         if (platform::GameObject* o = m.get()) o->SetActive(false);
     PrepareBattle();

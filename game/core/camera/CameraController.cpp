@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "foundation/GameRes.h"
 #include "game/core/flow/Constant.h"
 #include "game/core/flow/GameManager.h"
 #include "platform/Device.h"
@@ -11,8 +10,6 @@
 
 namespace Tovu {
 
-using davazi::sdk::GameRes;
-using davazi::sdk::Level_type;
 using platform::GameObject;
 using platform::Mathf;
 using platform::Quaternion;
@@ -36,7 +33,7 @@ void CameraController::ResetCamera() {
 
     Vector3 position;
     Vector3 angles;
-    if (GameRes::GetLevel(Level_type::Normal) >= Constant::LEVEL_CONFIG_RUN) {
+    if (!Constant::IsRunLevel()) {
         const float r = float(platform::Screen::height()) / float(platform::Screen::width());
         position = r > 2.0f ? Vector3{0, 35, 18} : Vector3{0, 31, 20};
         angles = {50, 0, 0};

@@ -112,7 +112,7 @@ void GameManager::CreateLevel() {
     const int level = GameRes::GetLevel(Level_type::Normal);
     UIManager* ui = uiManager.get();
     if (ui) {
-        ui->ShowScreen(level < Constant::LEVEL_CONFIG_RUN ? ScreenName::MENU : ScreenName::BATTLE);
+        ui->ShowScreen(Constant::IsRunLevel(level) ? ScreenName::MENU : ScreenName::BATTLE);
         if (CoinDisplay* coins = ui->coinDisplay.get()) coins->UpdateDisplay();
     }
     if (LevelController* lc = levelController.get()) lc->LoadMap();
