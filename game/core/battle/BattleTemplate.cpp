@@ -26,12 +26,15 @@ GameObject* mark(const char* name, GameObject* parent, const Vector3& position, 
 
 // The preparation's two offers: the coin carrier behind the grids and the
 // plane circling over the field (our own placement).
-void buildOffers(BattleController& battle, GameObject* root) {
+void buildOffers(BattleController& battle, GameObject* root, const GameData& data) {
     auto* carrier = GameObject::Create("SupplyCoin", root);
     carrier->SetActive(false);
     auto* supply = carrier->AddComponent<SupplyCoin>();
     GameObject* model = mark("Model", carrier, {0, 0, 0});
-    model->AddComponent<platform::Animator>();
+    // The walk drives the model's animator: it plays the arena's carrier controller.
+    const platform::AnimatorControllerData* controller = data.animators.find(data.arena.supplyCarrierController);
+    model->AddComponent<platform::Animator>(
+        controller ? std::make_shared<const platform::AnimatorControllerData>(*controller) : nullptr);
     supply->targetRotate = model->handle();
     supply->hand = mark("Hand", model, {0, 1.5f, 0.5f})->handle();
     battle.supplyCoin = supply->handle<SupplyCoin>();
@@ -107,7 +110,7 @@ platform::GameObject* BuildBattleTemplate(const GameData& data, platform::GameOb
     battle->allyContainer = &data.catalogues.allyContainer;
     battle->enemyContainer = &data.catalogues.enemyContainer;
     battle->specialContainer = &data.catalogues.specialContainer;
-    buildOffers(*battle, root);
+    buildOffers(*battle, root, data);
     return root;
 }
 

@@ -53,6 +53,7 @@ BattleArena readBattleArena(const std::string& text, const std::string& file) {
     arena.enemyAnchor = readAnchor(root.at("enemyAnchor"));
     arena.cameraPos = root.vector3("cameraPos");
     arena.cameraPos2 = root.vector3("cameraPos2");
+    if (auto supply = root.find("supplyCoin")) arena.supplyCarrierController = supply->stringOr("animatorController", "");
     for (int i = 0; i < arena.tileCount(); ++i) {
         const platform::Vector3 local = tileLocalPosition(arena.width, arena.sizeTile, i);
         arena.gridAlly.push_back(place(arena.allyAnchor, local));

@@ -27,6 +27,9 @@ struct BattleArena {
     GridAnchor enemyAnchor;
     platform::Vector3 cameraPos;   // the camera point of a run level's preparation
     platform::Vector3 cameraPos2;  // the camera point of the fight
+    // The animator controller of the supply-coin carrier's model (its walk
+    // sets "MoveAmount" there); empty when the file names none.
+    std::string supplyCarrierController;
     // World positions of the tiles in index order, as the grid manager lays them.
     std::vector<platform::Vector3> gridAlly;
     std::vector<platform::Vector3> gridEnemy;

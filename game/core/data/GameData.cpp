@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game/runner/traps/TrapAnimations.h"
 #include "platform/Resources.h"
 
 namespace Tovu {
@@ -45,6 +46,7 @@ public:
 
     void run() {
         fighters();
+        drivenModels();
         catalogues();
         levels();
         wheel();
@@ -109,6 +111,28 @@ private:
                 effect(move.activeSound, mat + ".activeSound");
                 effect(move.impactSound, mat + ".impactSound");
             }
+        }
+    }
+
+    // The models outside the fighter templates whose animator the code drives:
+    // each needs its controller, with what the code sets or plays on it.
+    void drivenModels() const {
+        const std::string& carrier = d_.arena.supplyCarrierController;
+        const std::string at = "supplyCoin.animatorController";
+        if (carrier.empty())
+            fail(kArena, at, fmt::format("the carrier's walk sets \"{}\": expected its animator controller", kMoveAmount));
+        const auto* c = d_.animators.find(carrier);
+        if (!c) fail(kArena, at, fmt::format("unknown animator controller \"{}\"", carrier));
+        if (!hasParameter(*c, kMoveAmount, platform::AnimatorParameterType::Float))
+            fail(kArena, at, fmt::format("\"{}\" lacks the Float \"{}\"", c->name, kMoveAmount));
+        for (const TrapAnimation& trap : kTrapAnimations) {
+            const auto* t = d_.animators.find(trap.controller);
+            if (!t)
+                fail(kAnimators, "controllers",
+                     fmt::format("no controller \"{}\" for the trap {}", trap.controller, trap.trap));
+            if (!findStateOnAnyLayer(*t, trap.state))
+                fail(kAnimators, "controllers",
+                     fmt::format("\"{}\" lacks the state \"{}\" that {} plays", t->name, trap.state, trap.trap));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "game/runner/traps/Obstacle_Trigger_Interface.h"
 
+#include "game/runner/traps/TrapAnimations.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/runner/crowd/Utilities.h"
 #include "platform/world/Animator.h"
@@ -43,7 +44,7 @@ Obstacle22::Obstacle22(const Obstacle22& other) : platform::Copyable<Obstacle22,
     registerMethod("PlaySound", [this] { PlaySound(); });
 }
 void Obstacle22::ChangeTrapStatus() {
-    if (auto* a = anim.get()) a->Play("Obstacle22");
+    if (auto* a = anim.get()) a->Play(kObstacle22Animation.state);
     Invoke("PlaySound", 1.1f);
 }
 void Obstacle22::PlaySound() { playOneShot("TrapSound", 1); }
@@ -53,7 +54,7 @@ void Obstacle31_BearTrap::OnTriggerEnter(const platform::Collider& other) { pend
 void Obstacle31_BearTrap::LateUpdate() {
     if (!pending_) return;
     pending_ = false;
-    if (auto* a = gameObject().GetComponentInParent<platform::Animator>()) a->Play("BearTrapActive");
+    if (auto* a = gameObject().GetComponentInParent<platform::Animator>()) a->Play(kBearTrapAnimation.state);
     if (auto* c = gameObject().GetComponent<platform::Collider>()) c->setEnabled(false);
 }
 
@@ -71,7 +72,7 @@ void Obstacle5_Saw_ManualTrigger::ChangeTrapStatus() {
 }
 
 void Obstacle_Boxing::ChangeTrapStatus() {
-    if (auto* a = gameObject().GetComponent<platform::Animator>()) a->Play("Obs_BoxingHit");
+    if (auto* a = gameObject().GetComponent<platform::Animator>()) a->Play(kBoxingAnimation.state);
 }
 void Obstacle_Boxing::remapReferences(const platform::CloneMap& map) { springs = map.remap(springs); }
 

@@ -157,6 +157,19 @@ const DataEdit kCoreEdits[] = {
      "assets/game/fighters.json: fighters[0].animatorController: \"MeleeFighter\" lacks the state \"Victory\""},
     {"game/animators", set("/controllers/2/layers/1/states/3/name", "Stretch"),
      "assets/game/fighters.json: fighters[6].animatorController: \"BruteFighter\" lacks the state \"Attack\" on layer 1"},
+    // Models the code drives outside the fighters: the supply carrier and the traps.
+    {"game/arena", drop("/supplyCoin"),
+     "assets/game/arena.json: supplyCoin.animatorController: the carrier's walk sets \"MoveAmount\": expected its "
+     "animator controller"},
+    {"game/arena", set("/supplyCoin/animatorController", "Cart"),
+     "assets/game/arena.json: supplyCoin.animatorController: unknown animator controller \"Cart\""},
+    {"game/animators", set("/controllers/4/parameters/0/name", "Speed"),
+     "assets/game/arena.json: supplyCoin.animatorController: \"SupplyCarrier\" lacks the Float \"MoveAmount\""},
+    {"game/animators", set("/controllers/6/layers/0/states/1/name", "Punch"),
+     "assets/game/animators.json: controllers: \"BoxingTrap\" lacks the state \"Obs_BoxingHit\" that Obstacle_Boxing "
+     "plays"},
+    {"game/animators", drop("/controllers/7"),
+     "assets/game/animators.json: controllers: no controller \"BearTrap\" for the trap Obstacle31_BearTrap"},
     // Animator controllers on their own.
     {"game/animators", set("/controllers/0/layers/0/states/0/clip/length", 0),
      "assets/game/animators.json: controllers[0].layers[0].states[0].clip.length: expected a number > 0"},
