@@ -18,6 +18,7 @@
 #include "game/core/fighter/AIAnimator.h"
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/fighter/AllyCharacter.h"
+#include "game/core/fighter/AnimatorHandle.h"
 #include "game/core/fighter/FighterPrefabs.h"
 #include "game/core/flow/Constant.h"
 #include "platform/Camera.h"
@@ -28,6 +29,7 @@
 #include "platform/world/NavMesh.h"
 #include "platform/world/ParticleSystem.h"
 #include "platform/world/Physics.h"
+#include "platform/world/Tween.h"
 #include "sdk_hub/FIRhelper.h"
 
 namespace Tovu {
@@ -384,9 +386,49 @@ void BattleController::PrepareBattle() {
             if (GameObject* mark = cameraPos.get()) camera->MoveTo(mark->transform().position(), 1.5f);
             camera->Rotate({50, 0, 0}, 1.5f);
         }
+    int emptyTiles = 0;
     for (auto& t : gridAlly_)
-        if (Tiled* tile = t.get()) tile->SetVisible(true);
+        if (Tiled* tile = t.get()) {
+            tile->SetVisible(true);
+            if (!tile->character) ++emptyTiles;
+        }
+    if (run) walkCrowdOntoGrid(emptyTiles);
     if (gameObject().activeInHierarchy()) StartCoroutine(preparation(run ? 2.0f : 0.0f));
+}
+
+void BattleController::walkCrowdOntoGrid(int emptyTiles) {
+    const float speed = links::crowdSpeed();
+    GameObject* facing = enemyAnchor.get();
+    const Vector3 enemySide = facing ? facing->transform().position() : transform().position();
+    // On arrival a walker faces the enemy side and stands still.
+    auto arrive = [enemySide](platform::Handle<AICharacter> h, bool switchOff) {
+        AICharacter* fighter = h.get();
+        if (!fighter) return;
+        if (switchOff) fighter->gameObject().SetActive(false);
+        fighter->transform().LookAt(enemySide);
+        if (AnimatorHandle* a = fighter->animatorHandle.get()) a->SetFloat("MoveAmount", 0);
+    };
+    int placed = 0;
+    for (AICharacter* fighter : links::crowdFighters()) {
+        platform::Transform& t = fighter->transform();
+        const platform::Handle<AICharacter> h = fighter->handle<AICharacter>();
+        Tiled* tile = placed < emptyTiles ? GetEmptySlot() : nullptr;
+        if (tile) {
+            ++placed;
+            const Vector3 to = tile->transform().position();
+            const float time = Vector3::Distance(t.position(), to) / speed;
+            platform::Tweens::LookAt(t, to, time / 2);
+            platform::Tweens::Move(t, to, time).OnComplete([arrive, h] { arrive(h, false); });
+            AddAlly(tile, fighter);
+        } else {
+            // No tile left: the runner is kept for a later summon and walks off the field.
+            links::addReinforcement(fighter->chessType, 1);
+            GameObject* mark = allyAnchor.get();
+            const Vector3 to = mark ? mark->transform().position() : t.position();
+            const float time = Vector3::Distance(t.position(), to) / speed;
+            platform::Tweens::Move(t, to, time).OnComplete([arrive, h] { arrive(h, true); });
+        }
+    }
 }
 
 platform::Routine BattleController::preparation(float wait) {

@@ -186,6 +186,9 @@ private:
     void updateDrag();
     void dropSelected();
     platform::Routine preparation(float wait);
+    // A run level's crowd walks onto the grid: as many runners as there are
+    // empty tiles take one each, the others become stored pieces.
+    void walkCrowdOntoGrid(int emptyTiles);
     platform::Routine celebrateLater();
     void celebrate(const FighterList& side);
     void removeFromAllyCrowd(AICharacter* fighter);

@@ -18,6 +18,9 @@
 #include "game/core/screens/UnlockCard.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
+#include "game/runner/crowd/CrowdController.h"
+#include "game/runner/crowd/Utilities.h"
+#include "game/runner/runner/AllyRunner.h"
 
 namespace Tovu::links {
 
@@ -92,6 +95,21 @@ void showResult(bool isWin, float enemyHealthLeft) {
     UIManager* ui = UIManager::Instance();
     if (EndGame* end = ui ? ui->ShowScreen<EndGame>(ScreenName::ENDGAME) : nullptr)
         end->DisplayResult(isWin, enemyHealthLeft, false);
+}
+
+std::vector<AICharacter*> crowdFighters() {
+    std::vector<AICharacter*> out;
+    CrowdController* crowd = CrowdController::Instance();
+    if (!crowd) return out;
+    for (AllyRunner* r : crowd->Members())
+        if (auto* fighter = r->gameObject().GetComponent<AICharacter>()) out.push_back(fighter);
+    return out;
+}
+
+float crowdSpeed() { return Utilities::CROWDS_STANDARD_MOVING_SPEED; }
+
+void addReinforcement(ChessType type, int level) {
+    if (DataManager* dm = DataManager::Instance()) dm->AddReinforcement(ChessStats(type, level, 0));
 }
 
 bool raiseHighestLevel(ChessType type, int level) {

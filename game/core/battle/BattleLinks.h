@@ -1,6 +1,8 @@
 #pragma once
 // What the battle calls of the game around it (states, screens, save data,
 // the offers and the in-world ads), gathered in one place.
+#include <vector>
+
 #include "game/core/save/ChessType.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
@@ -49,7 +51,15 @@ void updateBar(BattlePanel& panel, bool ally, float share);
 // The result screen with the outcome and the enemy health left.
 void showResult(bool isWin, float enemyHealthLeft);
 
+// The fighters of the run's crowd, in crowd order (members without a fighter
+// are left out); empty without a crowd.
+std::vector<AICharacter*> crowdFighters();
+// The run's walking speed, which the crowd's walk onto the grid keeps.
+float crowdSpeed();
+
 // The player's roster.
+// A stored piece, in memory (saved with the next roster save).
+void addReinforcement(ChessType type, int level);
 // Raises the roster's highest level of `type` to `level` when above it; true when it did.
 bool raiseHighestLevel(ChessType type, int level);
 int highestMeleeLevel();
