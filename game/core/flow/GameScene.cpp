@@ -112,6 +112,7 @@ GameScene BuildGameScene(const GameData& data) {
 
     GameObject* lcObj = GameObject::Create("LevelController");
     scene.levelController = lcObj->AddComponent<LevelController>();
+    scene.levelController->trackGenerator = TrackGenerator(data.modules);
     GameObject* templ = BuildBattleTemplate(data);
     if (auto* battle = templ->GetComponent<BattleController>())
         scene.levelController->battleController = battle->handle<BattleController>();

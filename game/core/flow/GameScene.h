@@ -15,7 +15,9 @@
 //                      "OfflineEarning" and "SettingPopup" (ScreenWidgets.h)
 //     "LuckySpin"      the lucky wheel with the authored slices (LuckySpin.h),
 //                      which the main menu's wheel button opens
-//   "LevelController"  LevelController: each level's battle becomes its child
+//   "LevelController"  LevelController (with the course generator of the
+//                      authored modules): each level's battle, and a run
+//                      level's course, become its children
 //   "Battle"           inactive: the battle template the levels copy
 //
 // The data set must outlive the scene: the battle reads its catalogues in place.

@@ -16,6 +16,12 @@
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/flow/GameScene.h"
 #include "game/core/level/EnemyGenerator.h"
+#include "game/core/track/TrackGenerator.h"
+#include "game/runner/crowd/GateItem.h"
+#include "game/runner/crowd/CrowdController.h"
+#include "game/runner/backward/EndingDefend.h"
+#include "game/core/screens/EndGame.h"
+#include "game/core/flow/Constant.h"
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/BattlePanel.h"
@@ -398,6 +404,84 @@ TEST_F(GameFlowTest, TheFirstMergeHintsHandTravelsBetweenThePiecesOnTheScreensCa
     }
     EXPECT_GT(farthest, 50.0f);
     EXPECT_LT(nearest, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A run level played through the composed game: the level opens on the main
+// menu with its course generated, stored and laid; the play button starts the
+// run; the gates grow the crowd; the course's end walks the runners onto the
+// empty tiles (the rest become stored pieces); the preparation, the fight and
+// the result follow as on a battle level.
+TEST_F(GameFlowTest, ARunLevelIsPlayedFromTheMenuThroughTheCourseToTheBattlesResult) {
+    Tovu::Constant::setLevelConfigRun(2);  // level 1 is a run level
+    launch();
+    ASSERT_TRUE(host::Engine::runUntil([&] { return battle() != nullptr; }, 3));
+    host::Engine::step();
+    auto* menu = game.uiManager->GetScreen<Tovu::MainMenu>(Tovu::ScreenName::MENU);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->gameObject().activeSelf());
+    EXPECT_EQ(GameManager::GameState, GameState::MENU);
+    EXPECT_EQ(GameManager::BattleState, BattleState::NONE);
+    EXPECT_TRUE(battle()->enemyCrowd.size() > 0) << "the battle is built, waiting for the crowd";
+
+    // The course: generated, stored as module codes, laid with its end before the allied grid.
+    Tovu::LevelController& lc = *game.levelController;
+    const auto& modules = lc.trackGenerator.currentLevel;
+    ASSERT_GE(modules.size(), 2u);
+    std::string codes;
+    for (const auto& m : modules) codes += (codes.empty() ? "" : ",") + std::to_string(Tovu::TrackGenerator::CodeOf(m));
+    EXPECT_EQ(PlayerPrefsUtil::mapdata(), codes);
+    GameObject* course = lc.gameObject().findChild("Course");
+    ASSERT_NE(course, nullptr);
+    EXPECT_GT(lc.mapLength, 0.0f);
+    auto* end = course->GetComponentInChildren<Tovu::BattleTrigger>();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->battleController.get(), battle());
+    std::vector<Tovu::GateItem*> gates = course->GetComponentsInChildren<Tovu::GateItem>();
+    ASSERT_FALSE(gates.empty()) << "the shipped level-1 courses hold gate modules";
+    for (const auto& tile : battle()->gridAlly()) EXPECT_GT(tile->transform().position().z, end->transform().position().z);
+
+    // The run.
+    Tovu::CrowdController* crowd = Tovu::CrowdController::Instance();
+    ASSERT_NE(crowd, nullptr);
+    ASSERT_EQ(crowd->Count(), 1);
+    ASSERT_NE(menu->startButton.get(), nullptr);
+    menu->startButton->OnPointerDown(platform::PointerEventData{});
+    EXPECT_EQ(GameManager::GameState, GameState::INGAME);
+    ASSERT_TRUE(host::Engine::runUntil([] { return GameManager::GameState == GameState::ENDGAME; }, 60));
+    EXPECT_FALSE(end->gameObject().activeSelf());
+    const int runners = crowd->Count();
+    EXPECT_GT(runners, 1) << "the gates added runners";
+    EXPECT_TRUE(std::any_of(gates.begin(), gates.end(), [](Tovu::GateItem* g) { return g->disableGate; }));
+
+    // The walk onto the grid: the saved piece stays, runners fill the empty tiles.
+    const std::size_t tiles = battle()->gridAlly().size();
+    const std::size_t onGrid = std::min(tiles, std::size_t(runners) + 1);
+    EXPECT_EQ(battle()->allyCrowd.size(), onGrid);
+    EXPECT_EQ(game.dataManager->chessManager.reinforcement.size(), std::size_t(runners) + 1 - onGrid);
+    ASSERT_TRUE(host::Engine::runUntil([] { return GameManager::BattleState == BattleState::PREPARE; }, 3));
+    for (const auto& tile : battle()->gridAlly()) {
+        if (AICharacter* piece = tile->character.get()) {
+            EXPECT_LT(platform::Vector3::Distance(piece->transform().position(), tile->transform().position()), 0.01f)
+                << "tile " << tile->index;
+        }
+    }
+    EXPECT_TRUE(game.uiManager->GetScreen<Tovu::BattlePanel>(Tovu::ScreenName::BATTLE)->gameObject().activeSelf());
+
+    // The fight and its result.
+    game.gameManager->StartBattle();
+    EXPECT_EQ(GameManager::BattleState, BattleState::FIGHT);
+    ASSERT_TRUE(host::Engine::runUntil([] { return GameManager::BattleState == BattleState::FINISH; }, 90));
+    auto* result = game.uiManager->GetScreen<Tovu::EndGame>(Tovu::ScreenName::ENDGAME);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->gameObject().activeSelf());
+    const auto logged = testsupport::analyticsWithPrefix("level_");
+    ASSERT_FALSE(logged.empty());
+    EXPECT_TRUE(logged.back() == "level_002_win" || logged.back() == "level_001_lose") << logged.back();
+    EXPECT_FALSE(host::LogCapture::contains("no controller"));
 }
 
 }  // namespace
