@@ -2,9 +2,11 @@
 // next levels, and the rosters each level gets, on the shipped data.
 #include "game/core/flow/GameManager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "game/core/level/EnemyGenerator.h"
 #include "game/core/track/TrackGenerator.h"
 #include "game/runner/crowd/GateItem.h"
+#include "game/runner/runner/AllyRunner.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/backward/EndingDefend.h"
 #include "game/core/screens/EndGame.h"
@@ -410,6 +413,21 @@ TEST_F(GameFlowTest, TheFirstMergeHintsHandTravelsBetweenThePiecesOnTheScreensCa
 
 namespace {
 
+// A run level built through the composed game, its run started, up to the
+// crowd's arrival at the course's end.
+void runToCourseEnd(Tovu::GameScene& game, const std::function<void()>& launch) {
+    Tovu::Constant::setLevelConfigRun(2);  // level 1 is a run level
+    launch();
+    ASSERT_TRUE(host::Engine::runUntil([&] { return game.levelController->currentBattleController() != nullptr; }, 3));
+    host::Engine::step();
+    auto* menu = game.uiManager->GetScreen<Tovu::MainMenu>(Tovu::ScreenName::MENU);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->gameObject().activeSelf());
+    ASSERT_NE(menu->startButton.get(), nullptr);
+    menu->startButton->OnPointerDown(platform::PointerEventData{});
+    ASSERT_TRUE(host::Engine::runUntil([] { return GameManager::GameState == GameState::ENDGAME; }, 60));
+}
+
 // A run level played through the composed game: the level opens on the main
 // menu with its course generated, stored and laid; the play button starts the
 // run; the gates grow the crowd; the course's end walks the runners onto the
@@ -482,6 +500,41 @@ TEST_F(GameFlowTest, ARunLevelIsPlayedFromTheMenuThroughTheCourseToTheBattlesRes
     ASSERT_FALSE(logged.empty());
     EXPECT_TRUE(logged.back() == "level_002_win" || logged.back() == "level_001_lose") << logged.back();
     EXPECT_FALSE(host::LogCapture::contains("no controller"));
+}
+
+}  // namespace
+
+namespace {
+
+// More runners than empty tiles: the tiles fill up, every other runner is
+// kept as a stored level-1 piece of its kind and walks off to the allied
+// anchor, where it is switched off.
+TEST_F(GameFlowTest, RunnersBeyondTheEmptyTilesBecomeStoredPieces) {
+    std::string pieces;
+    for (int tile = 0; tile < 13; ++tile)
+        pieces += (pieces.empty() ? "" : ",") + fmt::format(R"({{"type":1,"level":1,"index":{}}})", tile);
+    PlayerPrefsUtil::chessInfo(R"({"chessPieces":[)" + pieces +
+                               R"(],"reinforcement":[],"highestMeleeLevel":1,"highestRangerLevel":1})");
+    runToCourseEnd(game, [&] { launch(); });
+    if (HasFatalFailure()) return;
+    Tovu::CrowdController* crowd = Tovu::CrowdController::Instance();
+    const std::vector<Tovu::AllyRunner*> runners = crowd->Members();
+    ASSERT_GT(runners.size(), 2u);
+    const std::size_t tiles = battle()->gridAlly().size();
+    EXPECT_EQ(battle()->allyCrowd.size(), tiles);
+    const auto& stored = game.dataManager->chessManager.reinforcement;
+    ASSERT_EQ(stored.size(), 13 + runners.size() - tiles);
+    for (const auto& s : stored) EXPECT_EQ(s, Tovu::ChessStats(ChessType::MELEE, 1, 0));
+
+    host::Engine::runFor(2.0);
+    const platform::Vector3 anchor = battle()->allyAnchor->transform().position();
+    std::size_t walkedOff = 0;
+    for (Tovu::AllyRunner* r : runners) {
+        if (r->gameObject().activeSelf()) continue;
+        ++walkedOff;
+        EXPECT_LT(platform::Vector3::Distance(r->transform().position(), anchor), 0.01f);
+    }
+    EXPECT_EQ(walkedOff, stored.size());
 }
 
 }  // namespace
