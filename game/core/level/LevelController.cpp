@@ -51,7 +51,7 @@ CrowdMovement* crowdMovement() {
 
 }  // namespace
 
-platform::Handle<platform::Component> LevelController::layRunCourse() {
+platform::Handle<BattleTrigger> LevelController::layRunCourse() {
     trackGenerator.levelRoot = gameObject().handle();
     trackGenerator.GenStartLevel(GameRes::GetLevel(Level_type::Normal));
     platform::Handle<AllyRunner> runner;
@@ -65,7 +65,7 @@ platform::Handle<platform::Component> LevelController::layRunCourse() {
     // the crowd keep this one's path only.
     trackGenerator.splineComputers = {course.path->handle<platform::SplineComputer>()};
     if (CrowdMovement* movement = crowdMovement()) movement->spline = course.path->handle<platform::SplineComputer>();
-    return course.end->handle<platform::Component>();
+    return course.end->handle<BattleTrigger>();
 }
 
 void LevelController::GenerateLevel() {
@@ -76,7 +76,7 @@ void LevelController::GenerateLevel() {
 
     currentBattleController_.reset();
     const bool run = Constant::IsRunLevel();
-    platform::Handle<platform::Component> courseEnd;
+    platform::Handle<BattleTrigger> courseEnd;
     if (run)
         courseEnd = layRunCourse();
     else if (CrowdMovement* movement = crowdMovement())
@@ -95,8 +95,7 @@ void LevelController::GenerateLevel() {
             currentBattleController_ = battle->handle<BattleController>();
             battle->gameObject().SetActive(true);
             battle->Initialize();
-            if (auto* end = dynamic_cast<BattleTrigger*>(courseEnd.get()))
-                end->battleController = currentBattleController_;
+            if (BattleTrigger* end = courseEnd.get()) end->battleController = currentBattleController_;
         }
     }
     if (EnvironmentController::Instance) EnvironmentController::Instance->DisplayElements(0, mapLength);

@@ -12,6 +12,7 @@
 namespace Tovu {
 
 class BattleController;
+class BattleTrigger;
 
 class LevelController : public Singleton<LevelController> {
 public:
@@ -38,7 +39,7 @@ public:
 private:
     // Generates, stores and lays the current level's course; the end trigger it returns
     // is not yet linked to a battle.
-    platform::Handle<platform::Component> layRunCourse();
+    platform::Handle<BattleTrigger> layRunCourse();
     platform::Handle<BattleController> currentBattleController_;
 };
 

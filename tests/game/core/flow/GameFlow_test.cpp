@@ -1,5 +1,6 @@
 // The game from launch: the SDK's load-finished event, the first level, the
-// next levels, and the rosters each level gets, on the shipped data.
+// next levels, the rosters each level gets, the first merge hint, and a run
+// level from the menu through its course into the battle, on the shipped data.
 #include "game/core/flow/GameManager.h"
 
 #include <fmt/format.h>
