@@ -123,7 +123,7 @@ void ImageLoader::Awake() {
 
 void ImageLoader::OnEnable() {
     // Requests that arrived while the object was inactive wait here.
-    if (!isloading && !listLoad.empty()) startNext();
+    drainQueue();
 }
 
 void ImageLoader::OnDisable() {
@@ -170,10 +170,43 @@ void ImageLoader::_loadimageSprite(const std::string& url, int w, int h, onLoadI
     startImage(url, false, w, h);
 }
 
+namespace {
+
+// Sets a flag for a scope and clears it again, also when the scope throws.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+};
+
+}  // namespace
+
 void ImageLoader::startImage(const std::string& url, bool isTexture, int w, int h) {
     if (isDestroyed()) return;
     isloading = true;
-    if (!StartCoroutine(loadImage(url, isTexture, w, h)).valid()) isloading = false;
+    // A cached image is answered inside StartCoroutine and its routine ends
+    // there; the requests waiting behind it are started by the loop below, not
+    // from inside that routine.
+    if (draining_) {
+        if (!StartCoroutine(loadImage(url, isTexture, w, h)).valid()) isloading = false;
+        return;
+    }
+    {
+        FlagScope starting(draining_);
+        if (!StartCoroutine(loadImage(url, isTexture, w, h)).valid()) isloading = false;
+    }
+    drainQueue();
+}
+
+// Starts the waiting requests in order for as long as each is answered at once;
+// a download in progress (or an inactive or destroyed loader) stops the loop,
+// and the end of that download comes back here.
+void ImageLoader::drainQueue() {
+    if (draining_) return;  // the loop further up the stack goes on with the queue
+    FlagScope draining(draining_);
+    while (!isloading && !listLoad.empty() && !isDestroyed() && gameObject().activeInHierarchy()) startNext();
 }
 
 void ImageLoader::startNext() {
@@ -233,7 +266,7 @@ platform::Routine ImageLoader::loadImage(std::string imageUrl, bool isTexture, i
             saveTextturetocache(texture, name);
         }
     }
-    if (!listLoad.empty()) startNext();
+    drainQueue();
 }
 
 std::shared_ptr<platform::Texture2D> ImageLoader::loadTexttureFromCache(const std::string& name, int w, int h) {

@@ -5,7 +5,9 @@
 // A request whose cache file exists is answered before the request call
 // returns; otherwise the image is downloaded, handed to the callback and then
 // saved in the cache as PNG. A failed download answers nothing and the next
-// waiting request starts. Main thread only.
+// waiting request starts. Waiting requests answered from the cache are started
+// one after another in a loop, so a long queue never deepens the stack.
+// Main thread only.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -87,6 +89,12 @@ private:
     void startImage(const std::string& url, bool isTexture, int w, int h);
     void answer(bool isTexture, const std::shared_ptr<platform::Texture2D>& texture);
     void startNext();
+    void drainQueue();
+
+    // True while a request is being started or the queue is being drained
+    // further up the stack: a routine that ends inside it leaves the next
+    // request to that loop instead of starting it itself.
+    bool draining_ = false;
 };
 
 }  // namespace davazi::sdk

@@ -21,6 +21,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "ads/orchestration/ObjectAdsCf.h"
 #include "foundation/GameHelper.h"
+#include "foundation/PlayBounds.h"
 #include "foundation/SdkUtil.h"
 #include "platform/Json.h"
 #include "platform/Firebase.h"
@@ -164,7 +165,10 @@ void applyRegionEntry(const std::string& name, const Json& entry) {
     withInt(entry, "fullDeltatime", [&](std::int32_t v) { cf.fullDeltatime = ObjectAdsCf::secondsToMillis32(v); });
     withInt(entry, "loadMaxLow", [&](std::int32_t v) { cf.isLoadMaxLow = v; });
     withInt(entry, "giftTotalOfday", [&](std::int32_t v) { cf.giftTotalOfday = v; });
-    withInt(entry, "giftDeltatime", [&](std::int32_t v) { cf.giftDeltatime = ObjectAdsCf::secondsToMillis32(v); });
+    withInt(entry, "giftDeltatime", [&](std::int32_t v) {
+        cf.giftDeltatime = ObjectAdsCf::secondsToMillis32(
+            atMostForPlay("giftDeltatime", v, ObjectAdsCf::kGiftDeltatimeMostMillis / 1000, "seconds"));
+    });
     withInt(entry, "Sdk_version_show_banner", [&](std::int32_t v) { cf.verShowBanner = v; });
     withText(entry, "interval_showfull", [&](const std::optional<std::string>& t) {
         cf.fullIntervalnumover = t.value_or("");
@@ -200,7 +204,10 @@ void applyRegionEntry(const std::string& name, const Json& entry) {
     withInt(entry, "cf_open_ad_show_firstopen", [&](std::int32_t v) { cf.OpenAdIsShowFirstOpen = v; });
     withInt(entry, "cf_open_ad_deltime", [&](std::int32_t v) { cf.OpenAdDelTimeOpen = v; });
     withInt(entry, "cf_open_ad_level_show", [&](std::int32_t v) { cf.OpenadLvshow = v; });
-    withInt(entry, "cf_open_ad_wait_first", [&](std::int32_t v) { cf.OpenAdTimeWaitShowFirst = v; });
+    withInt(entry, "cf_open_ad_wait_first", [&](std::int32_t v) {
+        cf.OpenAdTimeWaitShowFirst =
+            atMostForPlay("cf_open_ad_wait_first", v, ObjectAdsCf::kOpenAdWaitFirstMostSeconds, "seconds");
+    });
     withInt(entry, "cf_open_newlogic", [&](std::int32_t v) {
         PlayerPrefs::SetInt("cf_open_newlogic", v);
         h.isNewlogFirtOpen = v;

@@ -13,6 +13,7 @@
 #include "foundation/GameHelperAndroid.h"
 #include "foundation/GameRes.h"
 #include "foundation/ImageLoader.h"
+#include "foundation/PlayBounds.h"
 #include "foundation/TextUtil.h"
 #include "platform/DateTime.h"
 #include "platform/Device.h"
@@ -170,7 +171,10 @@ void SDKManager::Start() {
 }
 
 void SDKManager::showSplashBar() {
-    const float time = float(PlayerPrefs::GetInt("time_splash_scr", 5));
+    // The bar raises its own floor of 2 s; a length above kSplashSecondsMost would
+    // keep the player on the splash (and every later launch with it).
+    const float time = float(atMostForPlay("time_splash_scr", PlayerPrefs::GetInt("time_splash_scr", 5),
+                                           kSplashSecondsMost, "seconds"));
     platform::GameObject* bar = platform::Resources::Instantiate("Popup/PopupSplashLoading", CanvasLoading.get());
     if (bar == nullptr) return;
     bar->transform().setLocalPosition({});

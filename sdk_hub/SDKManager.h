@@ -39,6 +39,9 @@ public:
     // true when a launch ad pauses the game, false when it ends. Cleared at creation.
     static platform::Event<bool> CBPauseGame;
 
+    // The longest splash bar, in seconds; a longer stored length is cut to it.
+    static constexpr std::int32_t kSplashSecondsMost = 30;
+
     // ---- Scene-set fields ----
     // 0: no splash bar; 1: the splash bar; other: no bar, the game calls
     // onSplashFinishLoding itself.

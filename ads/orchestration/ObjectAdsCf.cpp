@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/orchestration/AdIdsConfig.h"
+#include "foundation/PlayBounds.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
@@ -96,7 +97,8 @@ void ObjectAdsCf::loadFromPlayerPrefs() {
     excluseFullrunning = PlayerPrefs::GetString("cf_full_excluse_run", "");
 
     giftTotalOfday = PlayerPrefs::GetInt("cf_giftTotalOfday", 200);
-    giftDeltatime = PlayerPrefs::GetInt("cf_giftDeltatime", 5000);
+    giftDeltatime = atMostForPlay("cf_giftDeltatime", PlayerPrefs::GetInt("cf_giftDeltatime", 5000),
+                                  kGiftDeltatimeMostMillis, "milliseconds");
     stepShowGift = PlayerPrefs::GetString("cf_step_gift", kDefaultStepGift);
 
     OpenAdShowtype = PlayerPrefs::GetInt("cf_open_ad_type", 4);
@@ -104,7 +106,8 @@ void ObjectAdsCf::loadFromPlayerPrefs() {
     OpenAdIsShowFirstOpen = PlayerPrefs::GetInt("cf_open_ad_show_firstopen", 1);
     OpenAdDelTimeOpen = PlayerPrefs::GetInt("cf_open_ad_deltime", 30);
     OpenadLvshow = PlayerPrefs::GetInt("cf_open_ad_level_show", 1);
-    OpenAdTimeWaitShowFirst = PlayerPrefs::GetInt("cf_open_ad_wait_first", 60);
+    OpenAdTimeWaitShowFirst = atMostForPlay("cf_open_ad_wait_first", PlayerPrefs::GetInt("cf_open_ad_wait_first", 60),
+                                            kOpenAdWaitFirstMostSeconds, "seconds");
     typeMyopenAd = PlayerPrefs::GetInt("cf_type_myopenad", 0);
 
     adCfPlacementOpen = PlayerPrefs::GetString("cf_placement_openad", AdIdsConfig::AdmobPlOpenAd);

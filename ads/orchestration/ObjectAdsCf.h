@@ -87,6 +87,12 @@ public:
     // clamped to the 32-bit range.
     static std::int32_t secondsToMillis32(std::int64_t seconds);
 
+    // Upper bounds of the waits that hold the player up, applied where the values
+    // are read (store and remote), each cut logged: the launch-ad wait, in
+    // seconds, and the least gap between rewarded ads, in milliseconds.
+    static constexpr std::int32_t kOpenAdWaitFirstMostSeconds = 300;
+    static constexpr std::int32_t kGiftDeltatimeMostMillis = 30 * 60 * 1000;
+
     explicit ObjectAdsCf(std::string code);
 
     // ---- Fields, with their store keys and load defaults. ----

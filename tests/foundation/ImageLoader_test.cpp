@@ -10,6 +10,7 @@
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "platform/Image.h"
+#include "support/StackDepth.h"
 #include "tests/foundation/DownloadTestSupport.h"
 
 using davazi::sdk::DownLoadUtil;
@@ -195,6 +196,60 @@ TEST_F(ImageLoaderTest, RequestsRunOneAtATimeInRequestOrder) {
     EXPECT_EQ(answered, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(server.requests(), (std::vector<std::string>{"/q1.png", "/q2.png", "/q3.png"}));
     EXPECT_EQ(server.maxConcurrent(), 1);
+}
+
+TEST_F(ImageLoaderTest, ALongQueueOfCachedImagesIsAnsweredInOrderOnAFlatStack) {
+    // A more-games list whose icons are all cached, queued behind one download:
+    // the end of that download answers the whole list in one go. Each answer
+    // must come from the same stack depth, not one level deeper per entry.
+    constexpr int kQueued = 20000;
+    const std::vector<std::string> cached = {server.url("/c0.png"), server.url("/c1.png"), server.url("/c2.png")};
+    for (std::size_t k = 0; k < cached.size(); ++k) putInCache(cached[k], pngBytes(int(k) + 3, 1));
+    auto widthOf = [](int i) { return i % 3 + 3; };
+    server.on("/busy.png", {200, pngBytes(2, 2), "image/png"});
+    server.hold("/busy.png");
+
+    testsupport::StackDepth stack;
+    std::vector<int> order;  // request index; -1 for the busy download, -2 for one made inside a callback
+    int wrongImage = 0;
+    ImageLoader::loadImageTexture(server.url("/busy.png"), 1, 1, [&](auto) { order.push_back(-1); });
+    for (int i = 0; i < kQueued; ++i) {
+        const std::string& url = cached[std::size_t(i) % cached.size()];
+        if (i % 5 == 4) {
+            ImageLoader::LoadImageSprite(url, 1, 1, [&, i](std::shared_ptr<platform::Sprite> s) {
+                stack.sample();
+                order.push_back(i);
+                if (!s || s->texture->width != widthOf(i)) ++wrongImage;
+            });
+            continue;
+        }
+        ImageLoader::loadImageTexture(url, 1, 1, [&, i](std::shared_ptr<platform::Texture2D> t) {
+            stack.sample();
+            order.push_back(i);
+            if (!t || t->width != widthOf(i)) ++wrongImage;
+            // A request made inside a callback still starts at once, before the
+            // next queued one.
+            if (i == 10) ImageLoader::loadImageTexture(cached[0], 1, 1, [&](auto) { order.push_back(-2); });
+        });
+    }
+    EXPECT_EQ(loader->listLoad.size(), std::size_t(kQueued));
+    ASSERT_TRUE(waitFor([&] { return server.count("/busy.png") == 1; }));
+    server.release("/busy.png");
+    ASSERT_TRUE(waitFor([&] { return order.size() == std::size_t(kQueued) + 2; }));
+
+    std::vector<int> expected = {-1};
+    for (int i = 0; i < kQueued; ++i) {
+        expected.push_back(i);
+        if (i == 10) expected.push_back(-2);
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(wrongImage, 0);
+    EXPECT_TRUE(loader->listLoad.empty());
+    EXPECT_FALSE(loader->isloading);
+    // The frame loop, one routine step and one answer need a few kilobytes; a
+    // chain that recursed per entry would need megabytes (or overflow).
+    EXPECT_LT(stack.deepest(), std::size_t(256 * 1024));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(ImageLoaderTest, FailedDownloadAnswersNothingWritesNothingAndTheNextRequestRuns) {

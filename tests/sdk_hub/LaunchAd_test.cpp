@@ -230,6 +230,51 @@ TEST_F(LaunchAdTest, WaitActsByModeAtItsDeadlineOrWhenAnAdIsReady) {
     }
 }
 
+// Stored lengths that would keep the player waiting for ever (the splash) or
+// let a launch ad interrupt the game at any point of the session (the wait)
+// are cut, each with its line: the splash ends at 30 s and the game runs, and
+// the wait falls back at 300 s.
+TEST_F(LaunchAdTest, HostileSplashAndWaitLengthsEndWithinTheirBounds) {
+    struct Row {
+        int splashSeconds;
+        int wait;
+        const char* splashLine;
+        const char* waitLine;
+    };
+    const Row rows[] = {
+        {2147483647, 2147483647, "mysdk: time_splash_scr=2147483647 is more than 30 seconds; 30 is used",
+         "mysdk: cf_open_ad_wait_first=2147483647 is more than 300 seconds; 300 is used"},
+        {31, 301, "mysdk: time_splash_scr=31 is more than 30 seconds; 30 is used",
+         "mysdk: cf_open_ad_wait_first=301 is more than 300 seconds; 300 is used"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.splashSeconds);
+        Engine::reset(settings());
+        scene = AdsHubScene{};
+        pauses.clear();
+        int finished = 0;
+        SDKManager::CBFinishloadDing.subscribe([&finished] { ++finished; });
+        build({.type = 3, .wait = row.wait, .splashBar = true, .splashSeconds = row.splashSeconds});
+        EXPECT_EQ(LogCapture::count(row.splashLine), 1u);
+        EXPECT_EQ(LogCapture::count(row.waitLine), 1u);
+
+        double splashEnd = -1, fallback = -1;
+        const double t0 = Time::unscaledTime();
+        while (Time::unscaledTime() - t0 < 305.0) {
+            Engine::step();
+            const double t = Time::unscaledTime() - t0;
+            if (splashEnd < 0 && finished > 0) splashEnd = t;
+            if (fallback < 0 && LogCapture::contains("mysdk: SdkManager doShowFirst Update4")) fallback = t;
+        }
+        EXPECT_NEAR(splashEnd, 30.0, 0.1);
+        EXPECT_EQ(finished, 1);
+        EXPECT_NEAR(fallback, 300.0, 0.1);
+        EXPECT_TRUE(sdk().isWaitFirstShowOver);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_TRUE(pauses.empty());
+    }
+}
+
 TEST_F(LaunchAdTest, LaunchAdWithoutEndIsResumedByATouchFromThe200thPausedFrame) {
     build({.type = 1, .wait = 60});
     net().script("full_splash").show.timeline = {};  // never reports anything

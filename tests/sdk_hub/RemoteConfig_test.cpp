@@ -181,6 +181,52 @@ TEST_F(RemoteConfigTest, RegionDocumentIsAppliedInDocumentOrderAndMirroredIntoTh
     EXPECT_FALSE(LogCapture::contains("mysdk: ex="));
 }
 
+// A remote launch-ad wait or rewarded gap above what the game can play is cut
+// to its bound with a line naming the key, and the cut value is what the next
+// launch reads back; values up to the bound pass unchanged and unlogged.
+TEST_F(RemoteConfigTest, RemoteWaitsThatWouldHoldThePlayerUpAreCutWithALogLine) {
+    struct Case {
+        const char* member;
+        std::int64_t remote;
+        const char* storeKey;
+        std::int32_t ObjectAdsCf::*field;
+        std::int32_t inForce;
+        const char* line;  // nullptr: nothing logged
+    };
+    const std::vector<Case> cases = {
+        {"cf_open_ad_wait_first", 300, "cf_open_ad_wait_first", &ObjectAdsCf::OpenAdTimeWaitShowFirst, 300, nullptr},
+        {"cf_open_ad_wait_first", 301, "cf_open_ad_wait_first", &ObjectAdsCf::OpenAdTimeWaitShowFirst, 300,
+         "mysdk: cf_open_ad_wait_first=301 is more than 300 seconds; 300 is used"},
+        {"cf_open_ad_wait_first", 2147483647, "cf_open_ad_wait_first", &ObjectAdsCf::OpenAdTimeWaitShowFirst, 300,
+         "mysdk: cf_open_ad_wait_first=2147483647 is more than 300 seconds; 300 is used"},
+        {"giftDeltatime", 1800, "cf_giftDeltatime", &ObjectAdsCf::giftDeltatime, 1800000, nullptr},
+        {"giftDeltatime", 1801, "cf_giftDeltatime", &ObjectAdsCf::giftDeltatime, 1800000,
+         "mysdk: giftDeltatime=1801 is more than 1800 seconds; 1800 is used"},
+        {"giftDeltatime", 2147483647, "cf_giftDeltatime", &ObjectAdsCf::giftDeltatime, 1800000,
+         "mysdk: giftDeltatime=2147483647 is more than 1800 seconds; 1800 is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + "=" + std::to_string(c.remote));
+        Engine::reset();
+        scene = {};
+        configEvents = 0;
+        nlohmann::json doc = {{"default", {{"maskAdsStatus", 15}, {c.member, c.remote}}}};
+        launch({{"ads_region_android", doc.dump()}});
+        ASSERT_TRUE(runParse());
+        EXPECT_EQ(cf().*c.field, c.inForce);
+        if (c.line) {
+            EXPECT_EQ(LogCapture::count(c.line), 1u);
+        } else {
+            EXPECT_FALSE(LogCapture::contains("is more than"));
+        }
+        EXPECT_FALSE(LogCapture::contains("mysdk: ex="));
+        EXPECT_EQ(PlayerPrefs::GetInt(c.storeKey, 0), c.inForce);
+        ObjectAdsCf next("default");
+        next.loadFromPlayerPrefs();
+        EXPECT_EQ(next.*c.field, c.inForce);
+    }
+}
+
 TEST_F(RemoteConfigTest, DefaultPlacedAfterTheCountryEntryWins) {
     launch({{"ads_region_android", R"({"vn,th":{"maskAdsStatus":7,"fullTotalOfday":9},"default":{"maskAdsStatus":1}})"}});
     ASSERT_TRUE(runParse());

@@ -37,7 +37,8 @@ struct IntKey {
     std::int32_t loadDefault;
 };
 
-// Every 32-bit number that is loaded from and saved to the store as it is.
+// Every 32-bit number that is loaded from and saved to the store as it is (the
+// waiting times up to their upper bounds).
 const std::vector<IntKey>& intKeys() {
     static const std::vector<IntKey> keys = {
         {"cf_open_ad_type", &ObjectAdsCf::OpenAdShowtype, 4},
@@ -176,8 +177,9 @@ TEST_F(ObjectAdsCfTest, ConstructorValuesDifferFromLoadDefaults) {
 }
 
 TEST_F(ObjectAdsCfTest, LoadReadsEveryStoredKey) {
+    // Distinct values below every upper bound of a waiting time.
     int i = 0;
-    for (const auto& k : intKeys()) PlayerPrefs::SetInt(k.key, 1000 + i++);
+    for (const auto& k : intKeys()) PlayerPrefs::SetInt(k.key, 100 + i++);
     auto strings = stringKeys();
     for (const auto& k : strings) {
         if (std::string(k.key) != "cf_special_data") PlayerPrefs::SetString(k.key, std::string("v_") + k.key);
@@ -191,7 +193,7 @@ TEST_F(ObjectAdsCfTest, LoadReadsEveryStoredKey) {
 
     ObjectAdsCf cf = loaded();
     i = 0;
-    for (const auto& k : intKeys()) EXPECT_EQ(cf.*k.field, 1000 + i++) << k.key;
+    for (const auto& k : intKeys()) EXPECT_EQ(cf.*k.field, 100 + i++) << k.key;
     for (const auto& k : strings) {
         if (std::string(k.key) != "cf_special_data") {
             EXPECT_EQ(cf.*k.field, std::string("v_") + k.key) << k.key;
@@ -375,6 +377,48 @@ TEST_F(ObjectAdsCfTest, SecondsToMillis32Saturates) {
                                            {std::numeric_limits<std::int64_t>::max(), kI32Max},
                                            {std::numeric_limits<std::int64_t>::min(), kI32Min}}) {
         EXPECT_EQ(ObjectAdsCf::secondsToMillis32(c.seconds), c.ms) << c.seconds;
+    }
+}
+
+// A stored launch-ad wait or rewarded gap above what the game can play is cut
+// to its bound, with a line naming the key; values up to the bound, and the
+// low ones the readers treat as "no wait", load as they are.
+TEST_F(ObjectAdsCfTest, StoredWaitsThatWouldHoldThePlayerUpAreCutWithALogLine) {
+    struct Case {
+        const char* key;
+        std::int32_t ObjectAdsCf::*field;
+        std::int32_t stored;
+        std::int32_t loaded;
+        const char* line;  // nullptr: nothing logged
+    };
+    const std::vector<Case> cases = {
+        {"cf_open_ad_wait_first", &ObjectAdsCf::OpenAdTimeWaitShowFirst, 300, 300, nullptr},
+        {"cf_open_ad_wait_first", &ObjectAdsCf::OpenAdTimeWaitShowFirst, -7, -7, nullptr},
+        {"cf_open_ad_wait_first", &ObjectAdsCf::OpenAdTimeWaitShowFirst, 301, 300,
+         "mysdk: cf_open_ad_wait_first=301 is more than 300 seconds; 300 is used"},
+        {"cf_open_ad_wait_first", &ObjectAdsCf::OpenAdTimeWaitShowFirst, kI32Max, 300,
+         "mysdk: cf_open_ad_wait_first=2147483647 is more than 300 seconds; 300 is used"},
+        {"cf_giftDeltatime", &ObjectAdsCf::giftDeltatime, 1800000, 1800000, nullptr},
+        {"cf_giftDeltatime", &ObjectAdsCf::giftDeltatime, kI32Min, kI32Min, nullptr},
+        {"cf_giftDeltatime", &ObjectAdsCf::giftDeltatime, 1800001, 1800000,
+         "mysdk: cf_giftDeltatime=1800001 is more than 1800000 milliseconds; 1800000 is used"},
+        {"cf_giftDeltatime", &ObjectAdsCf::giftDeltatime, kI32Max, 1800000,
+         "mysdk: cf_giftDeltatime=2147483647 is more than 1800000 milliseconds; 1800000 is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+        host::LogCapture::clear();
+        PlayerPrefs::SetInt(c.key, c.stored);
+        const ObjectAdsCf cf = loaded();
+        EXPECT_EQ(cf.*c.field, c.loaded);
+        if (c.line) {
+            EXPECT_EQ(host::LogCapture::count(c.line), 1u);
+        } else {
+            EXPECT_FALSE(host::LogCapture::contains("is more than"));
+        }
+        // The stored text is the configuration's: only the value in force is cut.
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, 0), c.stored);
+        PlayerPrefs::DeleteKey(c.key);
     }
 }
 
