@@ -222,16 +222,11 @@ bool AdsAdmobMy::sendShow(FullKind kind, const std::string& recordName) {
 }
 
 void AdsAdmobMy::answerRefusedShow(FullKind kind, AdPlacementFull& record) {
-    platform::Debug::Log(fmt::format("mysdk: ads {} admobmy the plugin refused the show of {}", formatName(kind),
-                                     record.placement));
+    platform::Debug::Log(fmt::format("mysdk: ads {} admobmy the plugin refused the delayed show of {}",
+                                     formatName(kind), record.placement));
     AdCallBack cb = std::move(record.cbShow);
     record.cbShow = nullptr;
-    if (kind == FullKind::Gift) {
-        isRewardCom = false;
-        post(cb, {AD_State::AD_REWARD_FAIL, AD_State::AD_SHOW_FAIL});
-    } else {
-        post(cb, {AD_State::AD_SHOW_FAIL});
-    }
+    post(cb, {AD_State::AD_SHOW_FAIL});
 }
 
 bool AdsAdmobMy::showFullKind(FullKind kind, const std::string& placement, AdCallBack cb) {
@@ -243,7 +238,11 @@ bool AdsAdmobMy::showFullKind(FullKind kind, const std::string& placement, AdCal
     r->countLoad = 0;
     if (kind == FullKind::Gift) isRewardCom = false;  // only this show's reward counts
     if (sendShow(kind, r->placement)) return true;
-    answerRefusedShow(kind, *r);
+    // The refusal is answered by the result alone: the caller goes on to another
+    // network, whose ad may be on screen by the next frame. The record keeps its
+    // ad and its callback until its next show.
+    platform::Debug::Log(fmt::format("mysdk: ads {} admobmy the plugin refused the show of {}", formatName(kind),
+                                     r->placement));
     return false;
 }
 

@@ -1,0 +1,151 @@
+// What the game hears from its ads, tried as a player would over the composed
+// ads scene: the hub with the real adapters, the simulated AdMob plugin and the
+// simulated MAX SDK reporting on their own threads, and the receiver of the
+// Android plugins' messages.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/adapters/AdsAdmobMy.h"
+#include "ads/adapters/AdsMax.h"
+#include "ads/orchestration/AdsHelper.h"
+#include "ads/orchestration/GameAdsHelperBridge.h"
+#include "host/Host.h"
+#include "host/sim/AdPluginsSim.h"
+#include "host/sim/JavaSim.h"
+#include "host/sim/MaxSdkSim.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Time.h"
+#include "sdk_hub/SDKManager.h"
+#include "support/AdsHubScene.h"
+#include "support/Fixture.h"
+
+namespace {
+
+using davazi::sdk::AD_State;
+using davazi::sdk::AdCallBack;
+using davazi::sdk::AdsHelper;
+using davazi::sdk::GameAdsHelperBridge;
+using davazi::sdk::SDKManager;
+using host::Engine;
+using host::sim::AdPlugins;
+using host::sim::Java;
+using host::sim::MaxSdkSim;
+using host::sim::MaxShowStep;
+using host::sim::MaxUnitScript;
+using host::sim::PluginScript;
+using platform::PlayerPrefs;
+using testsupport::AdsHubScene;
+using testsupport::StateRecorder;
+using E = MaxShowStep::Event;
+
+// AdMob (0) and MAX (6) in the hub, both started. Nothing is loaded until a
+// test asks; the hub's gates let every interstitial and rewarded request through.
+class AdsPlayerStatesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        AdPlugins::setDefaultScript(host::sim::kAdmobPluginClass, PluginScript{});
+        AdsHubScene::Options o;
+        o.realAdapters = true;
+        o.withOpenAdBridge = true;
+        scene.build(o);
+        scene.start();
+        Engine::runFor(1.5);  // the MAX SDK reports itself started, its start-up preloads end
+        AdsHelper& h = hub();
+        h.currConfig.fullTimeStart = 0;
+        h.currConfig.fullLevelStart = 0;
+        h.currConfig.fullSessionStart = 0;
+        h.currConfig.full2TypeShow = 0;
+        unloadAll();
+        MaxSdkSim::clearCommands();
+        plugin()->clearCommands();
+        Java::clearCalls();
+    }
+
+    AdsHelper& hub() { return *scene.hub; }
+    static std::shared_ptr<host::sim::AdPluginSim> plugin() {
+        return AdPlugins::objects(host::sim::kAdmobPluginClass).front();
+    }
+    static void admobScript(const std::function<void(PluginScript&)>& edit) {
+        PluginScript s = plugin()->script();
+        edit(s);
+        plugin()->setScript(s);
+    }
+    // Forgets every ad the adapters hold, so that a test loads what it needs.
+    void unloadAll() {
+        for (davazi::sdk::AdsBase* a : {static_cast<davazi::sdk::AdsBase*>(scene.admob),
+                                        static_cast<davazi::sdk::AdsBase*>(scene.max)})
+            for (auto* dic : {&a->dicPLFull, &a->dicPLGift})
+                for (auto& [name, rec] : *dic) rec->isloaded = false;
+    }
+    // Loads the kind on the network (0 or 6) until it is held.
+    void load(int network, bool gift) {
+        davazi::sdk::AdsBase* a = network == 0 ? static_cast<davazi::sdk::AdsBase*>(scene.admob) : scene.max;
+        StateRecorder rec;
+        if (gift)
+            a->loadGift("gift_default", rec);
+        else
+            a->loadFull("full_default", rec);
+        Engine::runFor(1.0);
+        ASSERT_EQ(rec.str(), "AD_LOAD_OK") << "network " << network << (gift ? " rewarded" : " interstitial");
+    }
+    // Shows in the hub's order: interstitial circle `circle`, or rewarded circle `circle`.
+    bool showFull(const std::vector<std::int32_t>& circle, const AdCallBack& cb) {
+        hub().currConfig.fullStepShowCircle = circle;
+        hub().currConfig.fullStepShowRe = {};
+        return hub().showFull("endgame", 5, 0, false, false, false, cb, false, false);
+    }
+    int showGift(const std::vector<std::int32_t>& circle, const AdCallBack& cb) {
+        hub().currConfig.giftStepShowCircle = circle;
+        hub().currConfig.giftStepShowRe = {};
+        hub().initListGift();
+        return hub().showGift("rewardcoin", 5, cb, false);
+    }
+
+    AdsHubScene scene;
+};
+
+// ---------------------------------------------------------------- a refused show
+
+TEST_F(AdsPlayerStatesTest, AShowThePluginRefusesLeavesTheGameHearingOnlyTheNextNetwork) {
+    struct Case {
+        const char* kind;
+        bool gift;
+        const char* maxShow;  // the MAX command of the kind
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"interstitial", false, "ShowInterstitial", "AD_SHOW,AD_CLOSE"},
+        {"rewarded", true, "ShowRewardedAd", "AD_SHOW,AD_REWARD_OK,AD_CLOSE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        load(0, c.gift);
+        load(6, c.gift);
+        admobScript([](PluginScript& s) { s.acceptShows = false; });
+        StateRecorder game;
+        if (c.gift)
+            ASSERT_EQ(showGift({0, 6}, game), 0);
+        else
+            ASSERT_TRUE(showFull({0, 6}, game));
+        EXPECT_EQ(plugin()->commandsTo(c.gift ? "showGift" : "showFull").size(), 1u) << "AdMob was asked first";
+        EXPECT_EQ(MaxSdkSim::count(c.maxShow), 1);
+
+        Engine::runFor(0.25);  // MAX's ad is on screen
+        EXPECT_EQ(game.str(), "AD_SHOW");
+        EXPECT_TRUE(hub().isAdsShowing) << "the hub still knows an ad is on screen";
+        Engine::runFor(6.0);
+        EXPECT_EQ(game.str(), c.heard) << "nothing before MAX's states, nothing after them";
+
+        admobScript([](PluginScript& s) { s.acceptShows = true; });
+        unloadAll();
+        Engine::runFor(6.0);  // past the gap between shows of a kind
+    }
+}
+
+}  // namespace
