@@ -215,7 +215,7 @@ TEST_F(AdmobFullTest, RewardedShowsAnswerTheRewardOnlyWhenThisShowEarnedIt) {
                 report(method, {5, std::string("gift_abc"), std::string(kA)});
             Engine::step();
         }
-        Engine::runFor(1.0);
+        Engine::runFor(1.5);  // a close without the reward waits 1 s for it
         EXPECT_EQ(rec.str(), c.states) << c.what;
         EXPECT_FALSE(admob->isRewardCom) << c.what;
         plugin()->markLoaded("5/gift_abc", false);  // the injected cases left the plugin's ad in place

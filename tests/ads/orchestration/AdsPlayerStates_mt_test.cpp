@@ -148,4 +148,68 @@ TEST_F(AdsPlayerStatesTest, AShowThePluginRefusesLeavesTheGameHearingOnlyTheNext
     }
 }
 
+// ---------------------------------------------------------------- a reward after the close
+
+// One rewarded view: how the network reports it, and what the game hears.
+struct View {
+    const char* what;
+    int rewards;          // reward reports
+    std::int64_t afterMs;  // after the dismissal (negative: before it)
+    const char* heard;
+};
+
+const View kViews[] = {
+    {"reward 200 ms after the close", 1, 200, "AD_SHOW,AD_REWARD_OK,AD_CLOSE"},
+    {"the reward reported twice after the close", 2, 200, "AD_SHOW,AD_REWARD_OK,AD_CLOSE"},
+    {"closed early", 0, 0, "AD_SHOW,AD_REWARD_FAIL,AD_CLOSE"},
+    {"the reward 1.5 s after the close", 1, 1500, "AD_SHOW,AD_REWARD_FAIL,AD_CLOSE"},
+    {"closed early after a late reward", 0, 0, "AD_SHOW,AD_REWARD_FAIL,AD_CLOSE"},
+    {"the reward before the close", 1, -1, "AD_SHOW,AD_REWARD_OK,AD_CLOSE"},
+};
+
+// Scripts the network (0 AdMob, 6 MAX) to report `v` at its next rewarded show.
+void scriptView(int network, const View& v, const std::string& maxGiftId) {
+    if (network == 0) {
+        PluginScript s = AdPlugins::objects(host::sim::kAdmobPluginClass).front()->script();
+        s.rewardReports = v.rewards;
+        s.rewardAfterDismissMs = v.afterMs;
+        AdPlugins::objects(host::sim::kAdmobPluginClass).front()->setScript(s);
+        return;
+    }
+    MaxUnitScript s;
+    constexpr std::int64_t kHidden = 400;
+    s.showTimeline = {{E::Displayed, 100}, {E::RevenuePaid, 150}, {E::Hidden, kHidden}};
+    for (int i = 0; i < v.rewards; ++i)
+        s.showTimeline.push_back({E::Reward, v.afterMs < 0 ? 300 + i : kHidden + v.afterMs + 100 * i});
+    MaxSdkSim::setScript(maxGiftId, s);
+}
+
+TEST_F(AdsPlayerStatesTest, EachRewardedViewIsPaidByItsOwnRewardEvenWhenItComesJustAfterTheClose) {
+    for (int network : {0, 6}) {
+        for (const View& v : kViews) {
+            SCOPED_TRACE(std::string(network == 0 ? "AdMob: " : "MAX: ") + v.what);
+            load(network, true);
+            scriptView(network, v, scene.max->giftId);
+            StateRecorder game;
+            double closedAt = -1;
+            auto cb = game.cb();
+            ASSERT_EQ(showGift({network}, [&, cb](AD_State s) {
+                          cb(s);
+                          if (s == AD_State::AD_CLOSE) closedAt = platform::Time::unscaledTime();
+                      }),
+                      0);
+            const double shownAt = platform::Time::unscaledTime();
+            Engine::runFor(7.0);  // past any late report and the gap between rewarded shows
+            EXPECT_EQ(game.str(), v.heard);
+            // A view without its reward is answered one second after its dismissal.
+            const bool paid = v.rewards > 0 && v.afterMs <= 1000;
+            if (paid) {
+                EXPECT_LT(closedAt - shownAt, 1.2);
+            } else {
+                EXPECT_GT(closedAt - shownAt, 1.2);
+            }
+        }
+    }
+}
+
 }  // namespace
