@@ -212,4 +212,69 @@ TEST_F(AdsPlayerStatesTest, EachRewardedViewIsPaidByItsOwnRewardEvenWhenItComesJ
     }
 }
 
+// ---------------------------------------------------------------- a foreground right after a close
+
+// The device's return to the front when a full-screen ad's activity closes: the
+// plugin's open-ad message, sent from its own thread.
+void returnToFront() { Java::sendMessageLater(0, GameAdsHelperBridge::kObjectName, "showOpenAd", "resume"); }
+
+TEST_F(AdsPlayerStatesTest, NoOpenAdFollowsAFullScreenAdThatClosedLessThanFiveSecondsAgo) {
+    struct Case {
+        const char* what;
+        int openAdShowtype;
+        bool afterGift;  // the ad that closes: rewarded, else an interstitial
+    };
+    const Case cases[] = {
+        {"mode 1 after a rewarded ad", 1, true},
+        {"mode 3 after an interstitial", 3, false},
+        {"mode 3 after a rewarded ad", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::SetInt("cf_open_ad_showat", 1);
+        PlayerPrefs::SetInt("mem_gl_count_play", 1);
+        PlayerPrefs::SetInt("cf_open_ad_level_show", 1);
+        hub().currConfig.OpenAdShowtype = c.openAdShowtype;
+        load(6, c.afterGift);
+        if (c.afterGift) load(6, false);  // an interstitial ready for "full_splash"
+        MaxSdkSim::clearCommands();
+        Java::clearCalls();
+
+        // The device comes back to the front the moment the ad closes.
+        StateRecorder game;
+        auto cb = game.cb();
+        AdCallBack closeReturns = [cb](AD_State s) {
+            cb(s);
+            if (s == AD_State::AD_CLOSE) returnToFront();
+        };
+        if (c.afterGift)
+            ASSERT_EQ(showGift({6}, closeReturns), 0);
+        else
+            ASSERT_TRUE(showFull({6}, closeReturns));
+        Engine::runFor(3.0);
+        ASSERT_EQ(game.count(AD_State::AD_CLOSE), 1);
+        EXPECT_EQ(MaxSdkSim::count("ShowInterstitial"), c.afterGift ? 0 : 1) << "no full_splash after the close";
+        EXPECT_TRUE(Java::callsTo("showAppOpenAd").empty()) << "no plugin app-open ad after the close";
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f) << "the game is not paused for an open ad";
+
+        // Five seconds after the close the return to the front shows as before.
+        Engine::runFor(3.0);
+        const int interstitialsBefore = MaxSdkSim::count("ShowInterstitial");
+        returnToFront();
+        Engine::runFor(0.1);
+        const bool splashShown = MaxSdkSim::count("ShowInterstitial") > interstitialsBefore;
+        if (c.afterGift) {
+            EXPECT_TRUE(splashShown) << "full_splash";
+            EXPECT_EQ(platform::Time::timeScale(), 0.0f) << "paused for it";
+        } else {
+            EXPECT_FALSE(splashShown) << "nothing loaded for full_splash";
+            EXPECT_EQ(Java::callsTo("showAppOpenAd").size(), 1u) << "the plugin's app-open ad";
+        }
+        Engine::runFor(3.0);  // any open ad ends; the game resumes
+        platform::Time::setTimeScale(1.0f);
+        SDKManager::flagTimeScale = 0;
+        unloadAll();
+    }
+}
+
 }  // namespace
