@@ -21,9 +21,11 @@
 //
 // Shows: every state of a show reaches its callback through the main-thread
 // queue, in the order the plugin reported it (AD_SHOW before AD_CLOSE). A show the
-// plugin refuses returns false and is answered AD_SHOW_FAIL (rewarded:
-// AD_REWARD_FAIL then AD_SHOW_FAIL) at the next frame; its callback is dropped.
-// The reward flag is cleared when a rewarded show starts and when it fails.
+// plugin refuses returns false and answers nothing: the record keeps its ad and
+// its callback. The delayed app-open show, which has already returned true, is
+// answered AD_SHOW_FAIL when the plugin refuses it. The reward flag is cleared
+// when a rewarded show starts and when it fails; a rewarded close without the
+// reward waits briefly for it (LateReward).
 //
 // Main thread only; the binding raises the events there through the main-thread
 // queue. The click handlers only post their work to that queue.
@@ -34,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/adapters/LateReward.h"
 #include "ads/orchestration/AdsBase.h"
 #include "platform/Routine.h"
 
@@ -247,8 +250,11 @@ private:
     bool showFullKind(FullKind kind, const std::string& placement, AdCallBack cb);
     // Sends the show command of the format; false when the plugin refused it.
     bool sendShow(FullKind kind, const std::string& recordName);
-    // A show the plugin refused: its callback is taken off the record and answered.
+    // A delayed show the plugin refused after it had been accepted: its callback is
+    // taken off the record and answered AD_SHOW_FAIL.
     void answerRefusedShow(FullKind kind, AdPlacementFull& record);
+    // The end of the rewarded show, which may wait for a reward reported after the close.
+    LateReward lateReward_;
     void onFullDisplayed(FullKind kind, const std::string& placement);
     void onFullFailedToShow(FullKind kind, const std::string& placement);
     void onFullDismissed(FullKind kind, const std::string& placement);

@@ -222,16 +222,11 @@ bool AdsAdmobMy::sendShow(FullKind kind, const std::string& recordName) {
 }
 
 void AdsAdmobMy::answerRefusedShow(FullKind kind, AdPlacementFull& record) {
-    platform::Debug::Log(fmt::format("mysdk: ads {} admobmy the plugin refused the show of {}", formatName(kind),
-                                     record.placement));
+    platform::Debug::Log(fmt::format("mysdk: ads {} admobmy the plugin refused the delayed show of {}",
+                                     formatName(kind), record.placement));
     AdCallBack cb = std::move(record.cbShow);
     record.cbShow = nullptr;
-    if (kind == FullKind::Gift) {
-        isRewardCom = false;
-        post(cb, {AD_State::AD_REWARD_FAIL, AD_State::AD_SHOW_FAIL});
-    } else {
-        post(cb, {AD_State::AD_SHOW_FAIL});
-    }
+    post(cb, {AD_State::AD_SHOW_FAIL});
 }
 
 bool AdsAdmobMy::showFullKind(FullKind kind, const std::string& placement, AdCallBack cb) {
@@ -241,9 +236,16 @@ bool AdsAdmobMy::showFullKind(FullKind kind, const std::string& placement, AdCal
     if (fullLoaded(kind, r->placement) == 0) return false;
     r->cbShow = std::move(cb);
     r->countLoad = 0;
-    if (kind == FullKind::Gift) isRewardCom = false;  // only this show's reward counts
+    if (kind == FullKind::Gift) {
+        isRewardCom = false;  // only this show's reward counts
+        lateReward_.showStarted();
+    }
     if (sendShow(kind, r->placement)) return true;
-    answerRefusedShow(kind, *r);
+    // The refusal is answered by the result alone: the caller goes on to another
+    // network, whose ad may be on screen by the next frame. The record keeps its
+    // ad and its callback until its next show.
+    platform::Debug::Log(fmt::format("mysdk: ads {} admobmy the plugin refused the show of {}", formatName(kind),
+                                     r->placement));
     return false;
 }
 
@@ -276,7 +278,7 @@ void AdsAdmobMy::onFullDismissed(FullKind kind, const std::string& placement) {
         r->isloaded = false;
         r->isLoading = false;
         if (kind == FullKind::Gift)
-            post(r->cbShow, {isRewardCom ? AD_State::AD_REWARD_OK : AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE});
+            lateReward_.dismissed(r->cbShow, isRewardCom);
         else
             post(r->cbShow, {AD_State::AD_CLOSE});
         r->cbShow = nullptr;
@@ -460,7 +462,11 @@ void AdsAdmobMy::OnRewardedAdDisplayedEvent(const std::string& p, const std::str
 void AdsAdmobMy::OnRewardedAdFailedToDisplayEvent(const std::string& p, const std::string&, const std::string&) {
     onFullFailedToShow(FullKind::Gift, p);
 }
-void AdsAdmobMy::OnRewardedAdReceivedRewardEvent(const std::string&, const std::string&) { isRewardCom = true; }
+void AdsAdmobMy::OnRewardedAdReceivedRewardEvent(const std::string&, const std::string&) {
+    isRewardCom = true;
+    // A reward just after the close pays the show that closed.
+    if (lateReward_.rewarded()) isRewardCom = false;
+}
 void AdsAdmobMy::OnRewardedAdDismissedEvent(const std::string& p, const std::string&) {
     onFullDismissed(FullKind::Gift, p);
 }

@@ -187,10 +187,8 @@ bool AdsAdmobMyLow::showFull(const std::string& placement, AdCallBack cb) {
         showing_.insert(r.get());
         return true;
     }
+    // Answered by the result alone; the record keeps its ad and its callback.
     platform::Debug::Log("mysdk: ads admobmyLow the plugin refused the show of " + r->placement);
-    AdCallBack refused = std::move(r->cbShow);
-    r->cbShow = nullptr;
-    post(refused, AD_State::AD_SHOW_FAIL);
     return false;
 }
 

@@ -202,7 +202,10 @@ void AdsMax::startAds() {
     listen(R::OnAdClickedEvent(), [](const std::string&, const mx::AdInfo&) {});
     listen(R::OnAdReceivedRewardEvent(), [me](const std::string& id, const mx::Reward&, const mx::AdInfo&) {
         AdsMax* a = me.get();
-        if (a && a->isMine(Kind::Gift, id)) a->isRewardCom = true;
+        if (!a || !a->isMine(Kind::Gift, id)) return;
+        a->isRewardCom = true;
+        // A reward just after the close pays the show that closed.
+        if (a->lateReward_.rewarded()) a->isRewardCom = false;
     });
     listen(R::OnAdHiddenEvent(), info(&AdsMax::onGiftHidden));
     listen(R::OnAdRevenuePaidEvent(), revenue(Kind::Gift));
@@ -657,7 +660,7 @@ void AdsMax::onGiftHidden(const std::string& id) {
     if (!isMine(Kind::Gift, id)) return;
     auto pl = dicPLGift[PLGiftDefault];
     markEmpty(*pl);
-    answerInOrder(pl->cbShow, {isRewardCom ? AD_State::AD_REWARD_OK : AD_State::AD_REWARD_FAIL, AD_State::AD_CLOSE});
+    lateReward_.dismissed(pl->cbShow, isRewardCom);
     onGiftClose(PLGiftDefault);
     isRewardCom = false;
     pl->cbShow = nullptr;
@@ -683,6 +686,7 @@ bool AdsMax::showGift(const std::string& placement, AdCallBack cb) {
     if (!pl || getGiftLoaded(placement) == 0) return false;
     pl->cbShow = std::move(cb);
     isRewardCom = false;  // only this show's reward counts
+    lateReward_.showStarted();
     giftShowing_ = true;
     MaxSdk::ShowRewardedAd(requestedId(*pl));
     return true;

@@ -23,8 +23,9 @@
 // second load during a running one is answered with it). Show states reach the
 // show's callback in order through the main-thread queue: interstitial AD_SHOW,
 // AD_CLOSE or AD_SHOW_FAIL; rewarded AD_SHOW, AD_REWARD_OK / AD_REWARD_FAIL,
-// AD_CLOSE, or AD_REWARD_FAIL, AD_SHOW_FAIL. Every impression's revenue goes to
-// FIRhelper::logEventAdsPaidMax.
+// AD_CLOSE, or AD_REWARD_FAIL, AD_SHOW_FAIL; a rewarded close without the reward
+// waits briefly for it, since the SDK may report it after the close
+// (LateReward). Every impression's revenue goes to FIRhelper::logEventAdsPaidMax.
 //
 // Notifications arrive on the main thread (the SDK's engine package hands them
 // over); the adapter takes no lock.
@@ -33,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/adapters/LateReward.h"
 #include "ads/orchestration/AdsBase.h"
 #include "platform/Event.h"
 #include "platform/MaxSdk.h"
@@ -129,6 +131,8 @@ private:
     bool giftShowing_ = false;
     std::uint64_t fullCycle_ = 0;
     std::uint64_t giftCycle_ = 0;
+    // The end of the rewarded show, which may wait for a reward reported after the close.
+    LateReward lateReward_;
     std::vector<Subscription> subs_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Time.h"
 #include "platform/ProcessState.h"
 #include "platform/Resources.h"
 #include "sdk_hub/AppsFlyerHelperScript.h"
@@ -480,6 +481,12 @@ std::int64_t AdsHelper::markShowStart(int type) {
     const std::int64_t now = GameHelper::CurrentTimeMilisReal();
     tShowAdsCheckContinue = now;
     return now;
+}
+
+void AdsHelper::noteFullScreenClosed() { tFullScreenClosed = platform::Time::monotonicMillis(); }
+
+bool AdsHelper::isFullScreenJustClosed() const {
+    return tFullScreenClosed && platform::Time::monotonicMillis() - *tFullScreenClosed < kOpenAdAfterCloseMillis;
 }
 
 std::string AdsHelper::addPrefix(const std::string& placement, std::string_view prefix) {

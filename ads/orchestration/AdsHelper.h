@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -192,6 +193,10 @@ public:
     AdCallBack _cbGiftLoad;
     AdCallBack _cbGiftShow;
 
+    // ---- Any full-screen kind ----
+    // Monotonic ms of the last close (noteFullScreenClosed); none before the first.
+    std::optional<std::int64_t> tFullScreenClosed;
+
     // ---- Banner state ----
     bool bnIsCl = false;
     bool bnNmIsCl = false;
@@ -273,6 +278,13 @@ public:
     // ad started less than 30000 ms ago (a negative difference counts as less);
     // a flag older than that is cleared and false is returned.
     bool checkBusyShowing();
+    // A full-screen ad (interstitial, second interstitial, rewarded or open ad)
+    // left the screen now. Within kOpenAdAfterCloseMillis of that, on the
+    // monotonic clock, the app coming back to the front shows no open ad: on a
+    // device that return is the closing ad's own activity ending.
+    static constexpr std::int64_t kOpenAdAfterCloseMillis = 5000;
+    void noteFullScreenClosed();
+    bool isFullScreenJustClosed() const;
     // Show-start steps: isShowFulled (type 0 only), setIsAdsShowing(true),
     // typeFullGift = type, showTransFullGift(), tShowAdsCheckContinue = now.
     // Returns that now, for the kind's own time stamp.

@@ -101,6 +101,7 @@ AdCallBack makeShowCallback(AdsHelper& self, ShowRequest req) {
         AdsHelper* hub = hubRef.get();
         if (!hub) return;
         if (state == AD_State::AD_SHOW_FAIL || state == AD_State::AD_CLOSE) {
+            if (state == AD_State::AD_CLOSE) hub->noteFullScreenClosed();
             hub->setIsAdsShowing(false);
             hub->isFullCallMissCB = true;
             hub->statuschekAdsFullErr = 0;

@@ -32,6 +32,7 @@ AdCallBack makeFull2ShowCallback(AdsHelper& self, AdCallBack relay) {
         if (state != AD_State::AD_CLOSE && state != AD_State::AD_SHOW_FAIL) return;
         AdsHelper* hub = hubRef.get();
         if (!hub) return;
+        if (state == AD_State::AD_CLOSE) hub->noteFullScreenClosed();
         hub->setIsAdsShowing(false);
         hub->isFullCallMissCB = true;
         hub->statuschekAdsFullErr = 0;

@@ -36,6 +36,7 @@ bool contains(const std::vector<AdsHelper::AdsRef>& list, const AdsBase* ads) {
 // to the caller of that show.
 void onGiftShowState(AdsHelper& hub, AD_State state, const std::string& placement, bool isAllowShow2) {
     if (state == AD_State::AD_SHOW_FAIL || state == AD_State::AD_CLOSE) {
+        if (state == AD_State::AD_CLOSE) hub.noteFullScreenClosed();
         hub.setIsAdsShowing(false);
         hub.isGiftCallMissCB = true;
         hub.statuschekAdsGiftErr = 0;

@@ -129,7 +129,13 @@ void GameAdsHelperBridge::_showOpenAds(const std::string& description) {
         if (!allowed) helper->isAlowShowOpen = true;
     }
     Debug::Log(std::string("mysdk: ads open _showOpenAds isAdsShowing=") + (showing ? "True" : "False"));
-    if (showing || !allowed || hub == nullptr || hub->isShowOpenAds(false) <= 0) return;
+    if (showing || !allowed || hub == nullptr) return;
+    // Back to the front because a full-screen ad just closed: no second ad right after it.
+    if (hub->isFullScreenJustClosed()) {
+        Debug::Log("mysdk: ads open _showOpenAds a full-screen ad closed just now, none shown");
+        return;
+    }
+    if (hub->isShowOpenAds(false) <= 0) return;
 
     const int type = hub->currConfig.OpenAdShowtype;
     if (splashNetworkFirst(type) && hub->showOpenAds()) {
@@ -156,6 +162,8 @@ void GameAdsHelperBridge::_onShowOpenNative(const std::string& description) {
     if (description.empty()) return;
     if (description == "onAdClose") {
         FIRhelper::logEvent("show_ads_open_" + description);
+        // The plugin's own open ad left the screen.
+        if (AdsHelper::Instance != nullptr) AdsHelper::Instance->noteFullScreenClosed();
     } else if (description == "onFirstAdOpen") {
         // The plugin showed the launch ad itself: the start-up hub stops waiting for one.
         if (SDKManager::Instance != nullptr) SDKManager::Instance->onFirstAdShow();

@@ -55,11 +55,13 @@ public:
 
     // ---- The work of the posted messages (main thread) ----
     // The open-ad decision: the splash network's open ad, the interstitial
-    // "full_splash" or the plugin's own app-open ad, by OpenAdShowtype.
+    // "full_splash" or the plugin's own app-open ad, by OpenAdShowtype. Nothing
+    // within 5 s after a full-screen ad closed (AdsHelper::isFullScreenJustClosed).
     void _showOpenAds(const std::string& description);
     // _showOpenAds only without a hub or with OpenAdShowtype 2.
     void _showOpenAdsRe(const std::string& description);
-    // "onAdClose" logs "show_ads_open_onAdClose"; "onFirstAdOpen" ends the launch-ad wait.
+    // "onAdClose" logs "show_ads_open_onAdClose" and counts as a full-screen close;
+    // "onFirstAdOpen" ends the launch-ad wait.
     void _onShowOpenNative(const std::string& description);
     // "precision;currency;micros": the open ad's revenue report.
     void _onOpenAdPaid(const std::string& description);

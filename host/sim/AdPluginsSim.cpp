@@ -232,11 +232,17 @@ void admobShowReports(AdPluginSim& p, int code, const std::string& placement, bo
         p.callListenerLater(t, method, std::move(args));
         t += s.showStepMs;
     };
+    const bool rewarded = code == 5;
+    const bool rewardFirst = s.rewardAfterDismissMs < 0;
     next("onShowed", {code, placement, adId});
     next("onImpresstion", {code, placement, adId});
-    if (code == 5) next("onRewarded", {code, placement, adId});
+    if (rewarded && rewardFirst)
+        for (int i = 0; i < s.rewardReports; ++i) next("onRewarded", {code, placement, adId});
     next("onPaidEvent", {code, placement, adId, s.precisionType, s.currencyCode, s.valueMicros});
     if (fullScreen) next("onDismissed", {code, placement, adId});
+    if (!rewarded || rewardFirst) return;
+    t += s.rewardAfterDismissMs - s.showStepMs;  // `t` was one step past the dismissal
+    for (int i = 0; i < s.rewardReports; ++i) next("onRewarded", {code, placement, adId});
 }
 
 Behaviour admobShow(int code) {

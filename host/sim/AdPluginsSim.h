@@ -11,7 +11,8 @@
 // message, both as platform::java::JavaException to the caller. The object
 // answers as its script says: a load reports loaded or failed after a delay; a
 // show of a loaded ad is accepted (true) and reports shown, impression, rewarded
-// (rewarded ads), paid and dismissed, one step apart; a show of nothing, or one
+// (rewarded ads; the script may move it after the dismissal, repeat it or leave
+// it out), paid and dismissed, one step apart; a show of nothing, or one
 // the script refuses, answers false and reports nothing. Reports reach the
 // listener on the foreign-thread executor (host/Executor.h) at their simulated time.
 //
@@ -49,6 +50,11 @@ struct PluginScript {
     bool acceptShows = true;
     // Simulated time between a show and its first report, and between reports.
     std::int64_t showStepMs = 100;
+    // Rewarded shows of the AdMob plugin: how often the reward is reported (0: the
+    // ad was closed before it), and when: one step apart before the paid report
+    // (negative), or this long after the dismissal, one step apart.
+    int rewardReports = 1;
+    std::int64_t rewardAfterDismissMs = -1;
     // The paid report of every show.
     std::int32_t precisionType = 1;
     std::string currencyCode = "USD";

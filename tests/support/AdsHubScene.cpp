@@ -4,6 +4,10 @@
 
 #include <stdexcept>
 
+#include "ads/adapters/AdsAdmobMy.h"
+#include "ads/adapters/AdsAdmobMyLow.h"
+#include "ads/adapters/AdsMax.h"
+#include "ads/orchestration/GameAdsHelperBridge.h"
 #include "app/standins/SdkScene.h"
 #include "host/Host.h"
 #include "host/sim/FirebaseSim.h"
@@ -94,9 +98,20 @@ void AdsHubScene::build(const Options& options) {
     o.hubLoadsAtStartAndClose = false;
     o.networks.clear();
     for (int id : options.networks) o.networks.push_back(spec(id));
+    o.realAdapters = options.realAdapters;
     o.withBridges = false;
     auto scene = app::standins::buildSdkScene(o);
     hub = scene.hub;
+    if (options.realAdapters) {
+        admob = dynamic_cast<davazi::sdk::AdsAdmobMy*>(hub->adsAdmobMy.get());
+        admobLow = dynamic_cast<davazi::sdk::AdsAdmobMyLow*>(hub->adsAdmobMyLower.get());
+        max = dynamic_cast<davazi::sdk::AdsMax*>(hub->adsApplovinMax.get());
+        maxLow = dynamic_cast<davazi::sdk::AdsMax*>(hub->adsApplovinMaxLow.get());
+        if (!admob || !admobLow || !max || !maxLow) ADD_FAILURE() << "AdsHubScene: an adapter is missing from its slot";
+    }
+    if (options.withOpenAdBridge)
+        GameObject::Create(davazi::sdk::GameAdsHelperBridge::kObjectName)
+            ->AddComponent<davazi::sdk::GameAdsHelperBridge>();
     // In a running scene the hub wakes as soon as it is added, and takes its
     // registry from its slots before the networks are put in them.
     if (!options.networks.empty() && hub->listAds.empty() && AdsHelper::Instance == hub)
@@ -112,7 +127,11 @@ void AdsHubScene::build(const Options& options) {
 }
 
 app::standins::NetworkSpec AdsHubScene::spec(int id) {
-    return {.id = id, .name = "net" + std::to_string(id), .objectName = "ads_" + std::to_string(id)};
+    return {.id = id,
+            .name = "net" + std::to_string(id),
+            .objectName = "ads_" + std::to_string(id),
+            .fillRate = std::nullopt,
+            .loadSeconds = std::nullopt};
 }
 
 ScriptedNetwork& AdsHubScene::addNetwork(int id) {

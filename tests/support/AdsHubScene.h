@@ -17,6 +17,12 @@
 // counSessionGame (Options::sessions), flagNewDay and the stored
 // "mem_gl_count_play".
 //
+// With Options::realAdapters the slots hold the network adapters themselves, as
+// the app composes them: the two AdMob plugin adapters with their bridges over
+// the simulated AdMob plugin, the two AppLovin MAX instances over the simulated
+// MAX SDK and the absent networks; with Options::withOpenAdBridge the receiver
+// of the Android plugins' messages (GameAdsHelperBridge) follows them.
+//
 // Also StateRecorder, a callback that records the AD_State sequence it receives,
 // and analyticsWithPrefix, a filter of the analytics events logged.
 #include <functional>
@@ -35,6 +41,9 @@ namespace davazi::sdk {
 class SDKManager;
 class GameHelper;
 class FIRhelper;
+class AdsAdmobMy;
+class AdsAdmobMyLow;
+class AdsMax;
 // Readable states in test failures.
 void PrintTo(AD_State s, std::ostream* os);
 const char* stateName(AD_State s);
@@ -50,6 +59,9 @@ struct AdsHubScene {
         int sessions = 1;  // SDKManager::counSessionGame
         bool withFIRhelper = true;
         bool withGameHelper = true;
+        // The real adapters in the slots (`networks` is then ignored).
+        bool realAdapters = false;
+        bool withOpenAdBridge = false;
     };
 
     // Builds the objects; the adapters are enabled unless told otherwise later
@@ -62,6 +74,11 @@ struct AdsHubScene {
     davazi::sdk::SDKManager* sdk = nullptr;
     davazi::sdk::GameHelper* gameHelper = nullptr;
     std::map<int, app::standins::ScriptedNetwork*> networks;
+    // With realAdapters: AdMob (0), the second AdMob adapter (10), MAX (6, 11).
+    davazi::sdk::AdsAdmobMy* admob = nullptr;
+    davazi::sdk::AdsAdmobMyLow* admobLow = nullptr;
+    davazi::sdk::AdsMax* max = nullptr;
+    davazi::sdk::AdsMax* maxLow = nullptr;
 
     app::standins::ScriptedNetwork& net(int id);
     // Forgets what every scripted network was asked.

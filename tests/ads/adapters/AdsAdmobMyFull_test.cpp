@@ -215,31 +215,28 @@ TEST_F(AdmobFullTest, RewardedShowsAnswerTheRewardOnlyWhenThisShowEarnedIt) {
                 report(method, {5, std::string("gift_abc"), std::string(kA)});
             Engine::step();
         }
-        Engine::runFor(1.0);
+        Engine::runFor(1.5);  // a close without the reward waits 1 s for it
         EXPECT_EQ(rec.str(), c.states) << c.what;
         EXPECT_FALSE(admob->isRewardCom) << c.what;
         plugin()->markLoaded("5/gift_abc", false);  // the injected cases left the plugin's ad in place
     }
 }
 
-TEST_F(AdmobFullTest, AShowThePluginRefusesIsAnsweredAndItsCallbackDropped) {
+TEST_F(AdmobFullTest, AShowThePluginRefusesAnswersOnlyThroughItsResultAndKeepsItsAd) {
     struct Case {
         const char* what;
         std::function<void()> load;
         std::function<bool(davazi::sdk::AdCallBack)> show;
         std::function<std::shared_ptr<AdPlacementFull>()> record;
-        const char* states;
     };
     const std::vector<Case> cases = {
         {"interstitial", [&] { admob->loadFull("full_abc", nullptr); },
-         [&](auto cb) { return admob->showFull("full_abc", cb); }, [&] { return admob->dicPLFull["full_abc"]; },
-         "AD_SHOW_FAIL"},
+         [&](auto cb) { return admob->showFull("full_abc", cb); }, [&] { return admob->dicPLFull["full_abc"]; }},
         {"rewarded", [&] { admob->loadGift("gift_abc", nullptr); },
-         [&](auto cb) { return admob->showGift("gift_abc", cb); }, [&] { return admob->dicPLGift["gift_abc"]; },
-         "AD_REWARD_FAIL,AD_SHOW_FAIL"},
+         [&](auto cb) { return admob->showGift("gift_abc", cb); }, [&] { return admob->dicPLGift["gift_abc"]; }},
         {"app-open at once", [&] { admob->loadOpenAd("openad_default", nullptr); },
          [&](auto cb) { return admob->showOpenAd("openad_default", false, cb); },
-         [&] { return admob->dicPLOpenAd["openad_default"]; }, "AD_SHOW_FAIL"},
+         [&] { return admob->dicPLOpenAd["openad_default"]; }},
     };
     for (const auto& c : cases) {
         script([](auto& s) { s.acceptShows = true; });
@@ -248,14 +245,14 @@ TEST_F(AdmobFullTest, AShowThePluginRefusesIsAnsweredAndItsCallbackDropped) {
         script([](auto& s) { s.acceptShows = false; });
         StateRecorder rec;
         EXPECT_FALSE(c.show(rec)) << c.what;
-        EXPECT_EQ(rec.str(), "") << c.what << ": answered through the queue, not inside the call";
-        Engine::step();
-        EXPECT_EQ(rec.str(), c.states) << c.what;
-        EXPECT_FALSE(c.record()->cbShow) << c.what;
+        Engine::runFor(1.0);
+        EXPECT_EQ(rec.str(), "") << c.what << ": the caller has gone on to another network";
+        EXPECT_TRUE(c.record()->isloaded) << c.what;
+        EXPECT_TRUE(c.record()->cbShow) << c.what << ": kept until the record's next show";
     }
 
-    // The delayed app-open show accepts at once; the plugin's refusal 0.1 s later
-    // is answered the same way and the wait overlay is closed either way.
+    // The delayed app-open show accepts at once, so the plugin's refusal 0.1 s
+    // later is answered AD_SHOW_FAIL; the wait overlay is closed either way.
     StateRecorder delayed;
     EXPECT_TRUE(admob->showOpenAd("openad_default", true, delayed));
     Engine::runFor(0.2);

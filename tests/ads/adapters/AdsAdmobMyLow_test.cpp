@@ -78,7 +78,7 @@ TEST_F(AdmobAdapterTest, SecondAdapterRebuildKeepsSurvivorsAnswersTheGoneAndLets
     EXPECT_EQ(gone.str(), "AD_LOAD_FAIL");
 }
 
-TEST_F(AdmobAdapterTest, SecondAdapterWalksItsIdsAndRefusedShowsAreAnswered) {
+TEST_F(AdmobAdapterTest, SecondAdapterWalksItsIdsAndARefusedShowAnswersOnlyThroughItsResult) {
     build();
     start();
     low->initIdLow(std::string("full_default,-1,") + kA + ";" + kB);
@@ -92,8 +92,10 @@ TEST_F(AdmobAdapterTest, SecondAdapterWalksItsIdsAndRefusedShowsAreAnswered) {
     script([](auto& s) { s.acceptShows = false; }, 1);
     StateRecorder refused;
     EXPECT_FALSE(low->showFull("full_splash", refused));
-    Engine::step();
-    EXPECT_EQ(refused.str(), "AD_SHOW_FAIL");
+    Engine::runFor(1.0);
+    EXPECT_EQ(refused.str(), "");
+    EXPECT_EQ(low->getFullLoaded("full_splash"), 1) << "the refused show keeps the ad";
+    EXPECT_TRUE(low->dicPLFull.at("full_default")->cbShow);
 
     script([](auto& s) { s.acceptShows = true; s.showStepMs = 0; }, 1);
     StateRecorder shown;

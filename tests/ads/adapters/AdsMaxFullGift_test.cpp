@@ -177,7 +177,7 @@ TEST_F(AdsMaxFullGiftTest, ARewardOfAnEarlierShowNeverCountsForTheNextOne) {
     frames(1.0);
     StateRecorder second;
     ASSERT_TRUE(s.max->showGift("gift_default", second));
-    frames(1.0);
+    frames(1.5);  // a close without the reward waits 1 s for it
     EXPECT_EQ(second.str(), "AD_SHOW,AD_REWARD_FAIL,AD_CLOSE");
 }
 

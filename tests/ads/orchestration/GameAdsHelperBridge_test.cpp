@@ -310,6 +310,28 @@ TEST_F(GameAdsHelperBridgeTest, RefusedWhileAnAdShowsOrOpenAdsAreNotAllowed) {
     EXPECT_TRUE(paused());
 }
 
+// The plugin's own open ad reports its close: for five seconds a return to the
+// front shows no other open ad.
+TEST_F(GameAdsHelperBridgeTest, NoOpenAdWithinFiveSecondsOfThePluginsOpenAdClosing) {
+    hub().currConfig.OpenAdShowtype = 3;
+    scene.net(3).setLoaded(Kind::Full, "full_splash");
+    send("onShowOpenNative", "onAdClose");
+    Engine::step();
+    Engine::runFor(4.8);
+    send("showOpenAd", "back");
+    Engine::step();
+    EXPECT_TRUE(LogCapture::contains("a full-screen ad closed just now"));
+    EXPECT_EQ(interstitialShows(), 0);
+    EXPECT_EQ(appOpenRequests(), 0u);
+    EXPECT_FALSE(paused());
+
+    Engine::runFor(0.2);
+    send("showOpenAd", "later");
+    Engine::step();
+    EXPECT_EQ(interstitialShows(), 1);
+    EXPECT_TRUE(paused());
+}
+
 TEST_F(GameAdsHelperBridgeTest, RepeatRequestRunsTheDecisionOnlyInModeTwo) {
     splash->shows = true;
     hub().currConfig.OpenAdShowtype = 4;
