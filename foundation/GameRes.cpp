@@ -4,6 +4,7 @@
 #include <map>
 
 #include "foundation/PlayerPrefsBase.h"
+#include "foundation/SaturatingInt.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
@@ -103,20 +104,14 @@ void GameRes::SetLevel(const std::string& nameLevel, int lv) {
     platform::PlayerPrefs::SetInt(kLevelPrefix + nameLevel, lv);
 }
 
-namespace {
-// The next level; a level already at the largest value (a corrupt or edited
-// store) stays there, as balances do.
-int nextLevel(int lv) { return lv < INT_MAX ? lv + 1 : INT_MAX; }
-}  // namespace
-
 void GameRes::IncreaseLevel(Level_type lvType) {
-    SetLevel(Level_type::Common, nextLevel(LevelCommon()));
-    if (lvType != Level_type::Common) SetLevel(lvType, nextLevel(GetLevel(lvType)));
+    SetLevel(Level_type::Common, saturatingIncrement(LevelCommon()));
+    if (lvType != Level_type::Common) SetLevel(lvType, saturatingIncrement(GetLevel(lvType)));
 }
 
 void GameRes::IncreaseLevel(const std::string& nameLevel) {
-    SetLevel(Level_type::Common, nextLevel(LevelCommon()));
-    if (!nameLevel.empty()) SetLevel(nameLevel, nextLevel(GetLevel(nameLevel)));
+    SetLevel(Level_type::Common, saturatingIncrement(LevelCommon()));
+    if (!nameLevel.empty()) SetLevel(nameLevel, saturatingIncrement(GetLevel(nameLevel)));
 }
 
 void GameRes::transLevelOld2New() {
