@@ -128,7 +128,9 @@ int GameRes::getRes(const std::string& nameRes, int defaultva) {
     ensureStore();
     const std::string key = kResPrefix + nameRes;
     const int stored = platform::PlayerPrefs::GetInt(key, kAbsentBalance);
-    if (stored != kAbsentBalance) return stored;
+    // No change stores a balance below 0: a negative one comes from a damaged
+    // store and counts as 0, so that gains apply again and spends stay refused.
+    if (stored != kAbsentBalance) return stored < 0 ? 0 : stored;
     if (defaultva == 0) return 0;
     platform::PlayerPrefs::SetInt(key, defaultva);
     return defaultva;

@@ -100,6 +100,30 @@ TEST_F(SaveDataTest, AddCoinAnnouncesTheChangeThenPaysAtOnce) {
     EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), 798);
 }
 
+// A spend the balance cannot cover keeps the gold, so no display may count
+// towards it; a balance stored below 0 (a damaged store) counts as 0.
+TEST_F(SaveDataTest, ARefusedSpendIsAnnouncedToNoOneAndANegativeBalanceCountsAsZero) {
+    std::vector<std::tuple<int, int, float>> seen;
+    DataManager::OnAddCoin.subscribe([&](int from, int to, float delay) { seen.emplace_back(from, to, delay); });
+    struct Case {
+        int stored;  // GameRes::kAbsentBalance: absent
+        int spend;
+    };
+    for (const Case c : {Case{100, -402}, Case{GameRes::kAbsentBalance, -1}, Case{-1000, -5}}) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << c.spend);
+        PlayerPrefs::DeleteKey("game_res_gold");
+        if (c.stored != GameRes::kAbsentBalance) PlayerPrefs::SetInt("game_res_gold", c.stored);
+        host::LogCapture::clear();
+        dm->AddCoin(c.spend, 0, "buy_ally");
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(PlayerPrefs::GetInt("game_res_gold", GameRes::kAbsentBalance), c.stored);
+        EXPECT_TRUE(host::LogCapture::contains("is refused"));
+    }
+    dm->AddCoin(500, 1.6f, "reward");
+    EXPECT_EQ(seen, (std::vector<std::tuple<int, int, float>>{{0, 500, 1.6f}}));
+    EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), 500);
+}
+
 TEST_F(SaveDataTest, ReinforcementsChangeInMemoryAndTravelWithTheNextSave) {
     dm->LoadData();
     dm->AddReinforcement({ChessType::RANGER, 3, 0});
