@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/data/GameData.h"
@@ -191,6 +193,33 @@ TEST_F(SaveDataTest, BadRosterEntriesAreDroppedAndTheRestKept) {
     EXPECT_EQ(dm->chessManager.highestRangerLevel, 1);
     EXPECT_EQ(host::LogCapture::count("dropped entry"), 9u);
     EXPECT_EQ(PlayerPrefs::GetInt("first_stuff", 1), 1);  // not a fresh roster
+}
+
+// A stored list far longer than any battle uses (10,000 entries, 310 KB) is
+// cut to a grid's worth on load, with one log line, and written back short.
+TEST_F(SaveDataTest, AHugeStoredListKeepsAGridsWorth) {
+    const int tiles = shipped().arena.tileCount();
+    std::string reinforcement;
+    std::vector<ChessStats> firstOnes;
+    for (int i = 0; i < 10000; ++i) {
+        const ChessStats s(i % 2 == 0 ? ChessType::MELEE : ChessType::RANGER, 1 + i % 3, 0);
+        if (i < tiles) firstOnes.push_back(s);
+        reinforcement += fmt::format("{}{{\"type\":{},\"level\":{},\"index\":0}}", i ? "," : "", int(s.type), s.level);
+    }
+    std::string pieces;
+    for (int i = 0; i < 10000; ++i) pieces += fmt::format("{}{{\"type\":0,\"level\":1,\"index\":{}}}", i ? "," : "", i);
+    PlayerPrefs::SetString("chess_info", "{\"chessPieces\":[" + pieces + "],\"reinforcement\":[" + reinforcement + "]}");
+    ASSERT_GT(PlayerPrefs::GetString("chess_info").size(), 300000u);
+
+    host::LogCapture::clear();
+    dm->LoadData();
+    EXPECT_EQ(dm->chessManager.reinforcement, firstOnes);
+    ASSERT_EQ(int(dm->chessManager.chessPieces.size()), tiles);
+    for (int i = 0; i < tiles; ++i) EXPECT_EQ(dm->chessManager.chessPieces[std::size_t(i)], ChessStats(ChessType::MELEE, 1, i));
+    EXPECT_EQ(host::LogCapture::count("a battle uses at most 15"), 2u);  // one line per list
+    EXPECT_EQ(host::LogCapture::count("dropped entry"), 0u);
+    dm->SaveChessData();
+    EXPECT_LT(PlayerPrefs::GetString("chess_info").size(), 2000u);
 }
 
 TEST(ChessManagerJson, WritesCompactFieldsInOrderAndReadsMissingMembersAsDefaults) {
