@@ -12,6 +12,7 @@
 #include "commerce/InappUtil.h"
 #include "foundation/CountryCodeUtil.h"
 #include "foundation/GameHelper.h"
+#include "foundation/SaturatingInt.h"
 #include "foundation/SdkUtil.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -287,7 +288,7 @@ void InappHelper::checkFakeSub() {
         }
         Debug::Log(fmt::format("mysdk: IAP checkFakeSub pack:{} daybuy={} rcv day={}", p->id, p->dayPurchased, diff));
         p->dayRcvFakeSub = today;
-        p->countRcvDaily += 1;
+        p->countRcvDaily = saturatingIncrement(p->countRcvDaily);
         PlayerPrefs::SetInt(key + "_dayrcv", p->countRcvDaily);
         PlayerPrefs::SetInt(key + "_dayrcvpur", today);
         PlayerPrefs::SetInt(key + "_dayrcvdate", std::int32_t(todaySerial));

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "foundation/PlayerPrefsBase.h"
+#include "foundation/SaturatingInt.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
@@ -103,20 +104,14 @@ void GameRes::SetLevel(const std::string& nameLevel, int lv) {
     platform::PlayerPrefs::SetInt(kLevelPrefix + nameLevel, lv);
 }
 
-namespace {
-// The next level; a level already at the largest value (a corrupt or edited
-// store) stays there, as balances do.
-int nextLevel(int lv) { return lv < INT_MAX ? lv + 1 : INT_MAX; }
-}  // namespace
-
 void GameRes::IncreaseLevel(Level_type lvType) {
-    SetLevel(Level_type::Common, nextLevel(LevelCommon()));
-    if (lvType != Level_type::Common) SetLevel(lvType, nextLevel(GetLevel(lvType)));
+    SetLevel(Level_type::Common, saturatingIncrement(LevelCommon()));
+    if (lvType != Level_type::Common) SetLevel(lvType, saturatingIncrement(GetLevel(lvType)));
 }
 
 void GameRes::IncreaseLevel(const std::string& nameLevel) {
-    SetLevel(Level_type::Common, nextLevel(LevelCommon()));
-    if (!nameLevel.empty()) SetLevel(nameLevel, nextLevel(GetLevel(nameLevel)));
+    SetLevel(Level_type::Common, saturatingIncrement(LevelCommon()));
+    if (!nameLevel.empty()) SetLevel(nameLevel, saturatingIncrement(GetLevel(nameLevel)));
 }
 
 void GameRes::transLevelOld2New() {
@@ -133,7 +128,9 @@ int GameRes::getRes(const std::string& nameRes, int defaultva) {
     ensureStore();
     const std::string key = kResPrefix + nameRes;
     const int stored = platform::PlayerPrefs::GetInt(key, kAbsentBalance);
-    if (stored != kAbsentBalance) return stored;
+    // No change stores a balance below 0: a negative one comes from a damaged
+    // store and counts as 0, so that gains apply again and spends stay refused.
+    if (stored != kAbsentBalance) return stored < 0 ? 0 : stored;
     if (defaultva == 0) return 0;
     platform::PlayerPrefs::SetInt(key, defaultva);
     return defaultva;

@@ -46,6 +46,7 @@ public:
 
     // ---- Currencies. ----
     // The balance; when absent, a non-zero `defaultva` is stored and returned, 0 stores nothing.
+    // A stored balance below 0 (a damaged store) reads as 0.
     static int getRes(RES_type type, int defaultva);
     static int getRes(const std::string& nameRes, int defaultva);
     // Whether adding `value` leaves the balance at 0 or above.

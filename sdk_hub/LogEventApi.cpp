@@ -12,6 +12,7 @@
 
 #include "foundation/GameHelper.h"
 #include "foundation/GameRes.h"
+#include "foundation/SaturatingInt.h"
 #include "foundation/TextUtil.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -591,8 +592,7 @@ void LogEventApi::LogAds(AdsTypeLog typeLog, const std::string& where) {
     j["where"] = where;
     j["count"] = count;
     LogEvent(MyEventLog::logAd, dumpBody(j));
-    // 32-bit wrap on purpose rather than signed overflow.
-    PlayerPrefs::SetInt("gameResCountAds", std::int32_t(std::uint32_t(count) + 1u));
+    PlayerPrefs::SetInt("gameResCountAds", davazi::sdk::saturatingIncrement(count));
 }
 
 void LogEventApi::logInApp(const std::string& productId, const std::string& transactionId,

@@ -14,6 +14,7 @@
 #include "foundation/GameRes.h"
 #include "foundation/ImageLoader.h"
 #include "foundation/PlayBounds.h"
+#include "foundation/SaturatingInt.h"
 #include "foundation/TextUtil.h"
 #include "platform/DateTime.h"
 #include "platform/Device.h"
@@ -55,14 +56,6 @@ TANDREL_PROCESS_RESET(resetSDKManagerStatics) {
 }
 
 namespace {
-
-// An int that grows by `add` without overflowing.
-std::int32_t saturatingAdd(std::int32_t base, std::int64_t add) {
-    const std::int64_t v = std::int64_t(base) + add;
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(v);
-}
 
 // The level with at least three digits ("007", "-007", "1234").
 std::string level3(int lv) {

@@ -10,6 +10,7 @@
 
 #include "foundation/AdsProcessCB.h"
 #include "foundation/GameHelper.h"
+#include "foundation/SaturatingInt.h"
 #include "foundation/TextUtil.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -529,7 +530,7 @@ void AdsHelper::clearCurrAds(const std::string& placement) {
 // ---------------------------------------------------------------- counters and logs
 
 void AdsHelper::logCountTotal() {
-    if (countTotalShowAds < std::numeric_limits<int>::max()) ++countTotalShowAds;
+    countTotalShowAds = saturatingIncrement(countTotalShowAds);
     const int count = countTotalShowAds;
     PlayerPrefs::SetInt("mem_count_to_show", count);
     const std::string name = fmt::format("show_ads_total_{:03}", count);

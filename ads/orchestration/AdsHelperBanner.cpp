@@ -13,6 +13,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
 #include "foundation/GameRes.h"
+#include "foundation/SaturatingInt.h"
 #include "foundation/SdkUtil.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -30,10 +31,6 @@ constexpr float kReloadPeriodSeconds = 20.0f;
 
 std::int64_t nowMillis() { return GameHelper::CurrentTimeMilisReal(); }
 std::int64_t utcSecondsNow() { return SdkUtil::CurrentTimeMilis() / 1000; }
-
-void saturatingIncrement(int& v) {
-    if (v < std::numeric_limits<int>::max()) ++v;
-}
 
 void hideBackground(AdsHelper& hub) {
     if (platform::GameObject* bg = hub.ImgBgBanner.get()) bg->SetActive(false);
@@ -256,7 +253,7 @@ bool AdsHelper::showBannerCollapse(const std::string& placement, const std::stri
     }
     if (utcSecondsNow() - rule->timeShow < static_cast<std::int64_t>(rule->delTime)) return false;
     if (rule->apply_interval == 1) {
-        saturatingIncrement(deltaloverCountCl);
+        deltaloverCountCl = saturatingIncrement(deltaloverCountCl);
         int required = 1;
         for (const IntervalLevelShowfull& entry : currConfig.clListIntervalShow) {
             if (entry.startlevel <= countingLevel && countingLevel < entry.endLevel) {
@@ -298,7 +295,7 @@ bool AdsHelper::showBannerCollapse(const std::string& placement, const std::stri
                                                  std::move(cb));
     deltaloverCountCl = 0;
     rule->timeShow = utcSecondsNow();
-    saturatingIncrement(rule->countshow);
+    rule->countshow = saturatingIncrement(rule->countshow);
 
     if (shown) {
         hideBanner();

@@ -11,6 +11,7 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
+#include "foundation/SaturatingInt.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -38,8 +39,6 @@ std::int32_t toSeconds32(std::int64_t millis) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(s, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
 }
-
-int addOne(int v) { return v < std::numeric_limits<int>::max() ? v + 1 : v; }
 
 bool contains(const std::vector<std::int32_t>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -151,7 +150,7 @@ bool AdsHelper::showFull(const std::string& placement0, int level, int typeShowI
     if (checkBusyShowing()) return false;
     const bool splash = placement == kSplash;
     if (!splash && ischecknumover) {
-        deltaloverCountFull = addOne(deltaloverCountFull);
+        deltaloverCountFull = saturatingIncrement(deltaloverCountFull);
         if (deltaloverCountFull < numOverFor(currConfig, level)) return false;
     }
     if (idxFullShowCircle >= static_cast<int>(currConfig.fullStepShowCircle.size())) idxFullShowCircle = 0;
@@ -180,7 +179,7 @@ void AdsHelper::countFullShown(const std::string& placement, AdCallBack watch) {
     deltaloverCountFull = 0;
     isFullCallMissCB = false;
     _cbFullShowWatch = std::move(watch);
-    const int points = addOne(PlayerPrefs::GetInt("count_full_4_point", 0));
+    const int points = saturatingIncrement(PlayerPrefs::GetInt("count_full_4_point", 0));
     PlayerPrefs::SetInt("count_full_4_point", points);
     AnalyticCommonParam::countShowAdsFull(points);
     checkLogVipAds();
@@ -353,7 +352,8 @@ void AdsHelper::loadFull4ThisTurn(const std::string& placement0, bool isSplash, 
             if (cb) cb(AD_State::AD_LOAD_FAIL);
         };
         if (isRemoveAds(0) || isNoAdsTime() || isDisableAds(1)) return fail();
-        if (!isSplash && ischecknumover && addOne(deltaloverCountFull) < numOverFor(currConfig, level)) return fail();
+        if (!isSplash && ischecknumover && saturatingIncrement(deltaloverCountFull) < numOverFor(currConfig, level))
+            return fail();
         // Twice the elapsed time: a preload may begin when half of fullTimeStart has passed.
         const std::int64_t now = nowMillis();
         const std::int64_t elapsed2 = 2 * (now - timeOpenGame);
@@ -466,7 +466,8 @@ bool AdsHelper::checkFullWillShow(const std::string& placement0, bool isSplash, 
     if (isRemoveAds(0) || isNoAdsTime() || isDisableAds(1)) return false;
     if (isShowOnPlaying && currConfig.fullShowPlaying != 1) return false;
     if (checkBusyShowing()) return false;
-    if (!isSplash && ischecknumover && addOne(deltaloverCountFull) < numOverFor(currConfig, level)) return false;
+    if (!isSplash && ischecknumover && saturatingIncrement(deltaloverCountFull) < numOverFor(currConfig, level))
+        return false;
     return checkShowFull(placement, isSplash, level, true) == 1 && isFull4Show(placement, isSplash, true);
 }
 

@@ -10,6 +10,7 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
+#include "foundation/SaturatingInt.h"
 #include "platform/Device.h"
 #include "sdk_hub/AdjustHelper.h"
 #include "sdk_hub/AnalyticCommonParam.h"
@@ -22,8 +23,6 @@ namespace davazi::sdk {
 namespace {
 
 constexpr const char* kLoadPlacement = AdsBase::PLFull2Default;
-
-int addOne(int v) { return v < std::numeric_limits<int>::max() ? v + 1 : v; }
 
 // The callback of a second-interstitial show: only the end of the show is acted
 // on, and it goes to `relay` (the caller's callback for this show, if any).
@@ -55,7 +54,7 @@ bool AdsHelper::showFull2(const std::string& placement, int level, bool isShowOn
         return false;
     }
     if (ischecknumover) {
-        deltaloverCountFull2 = addOne(deltaloverCountFull2);
+        deltaloverCountFull2 = saturatingIncrement(deltaloverCountFull2);
         if (deltaloverCountFull2 < currConfig.full2Numover) return false;
     }
     if (idxFull2ShowCircle >= static_cast<int>(currConfig.full2StepShowCircle.size())) idxFull2ShowCircle = 0;

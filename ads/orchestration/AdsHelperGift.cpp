@@ -9,6 +9,7 @@
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameHelper.h"
+#include "foundation/SaturatingInt.h"
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"
 #include "sdk_hub/AdjustHelper.h"
@@ -110,8 +111,7 @@ int AdsHelper::showGift(const std::string& placementIn, int lv, AdCallBack cb, b
     }
 
     isGiftCallMissCB = false;
-    std::int32_t points = PlayerPrefs::GetInt("count_gift_4_point", 0);
-    if (points < std::numeric_limits<std::int32_t>::max()) ++points;
+    const std::int32_t points = saturatingIncrement(PlayerPrefs::GetInt("count_gift_4_point", 0));
     PlayerPrefs::SetInt("count_gift_4_point", points);
     AnalyticCommonParam::countShowAdsGift(points);
     checkLogVipAds();

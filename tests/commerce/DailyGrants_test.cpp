@@ -3,7 +3,9 @@
 // an unread clock, and the subscription's share of the remove-ads word.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +107,16 @@ TEST_F(GrantsTest, DailyPackGrantsOncePerServerDayUntilItsPeriodEnds) {
     EXPECT_EQ(PlayerPrefs::GetInt("iap_pack_daypur", -1), 0);
     EXPECT_EQ(inapp->listCurr()->byId("pack")->dayPurchased, 0);
     EXPECT_TRUE(LogCapture::contains("mysdk: IAP checkFakeSub pack:pack daybuy=" + std::to_string(d) + " out of date"));
+}
+
+TEST_F(GrantsTest, DailyPackCountAtTheLargestValueStaysThere) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    PlayerPrefs::SetInt("iap_pack_daypur", dayNumber(2025, 3, 10));
+    PlayerPrefs::SetInt("iap_pack_dayrcv", kMax);  // an edited store
+    build(true);
+    packCheckAt(utcMs(2025, 3, 11));
+    EXPECT_EQ(packGrants, (std::vector<Grant>{{"pack", 2}}));
+    EXPECT_EQ(PlayerPrefs::GetInt("iap_pack_dayrcv", 0), kMax);
 }
 
 TEST_F(GrantsTest, DailyPackCountsBothDaysAcrossALeapYearsEnd) {

@@ -213,6 +213,26 @@ TEST_F(GameResTest, AnOverspendChangesNothing) {
     }
 }
 
+// A damaged store may hold a balance below 0: it counts as 0, so a gain applies
+// from 0 and a spend stays refused.
+TEST_F(GameResTest, ANegativeStoredBalanceCountsAsZero) {
+    PlayerPrefs::SetInt("game_res_gold", -1000);
+    EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), 0);
+    EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 50), 0);  // present: no default stored
+    EXPECT_FALSE(GameRes::isAddRes(RES_type::GOLD, -1));
+    EXPECT_FALSE(GameRes::AddRes(RES_type::GOLD, -1, "buy", true, 0, nullptr));
+    EXPECT_EQ(storedGold(), -1000);
+
+    CallbackLog cb;
+    EXPECT_TRUE(GameRes::AddRes(RES_type::GOLD, 500, "reward", true, 0, cb.fn()));
+    EXPECT_EQ(storedGold(), 500);
+    EXPECT_EQ(cb.calls, (std::vector<std::pair<int, int>>{{0, 500}}));
+    const auto sent = testsupport::loggedEvents("logResource");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["valueBefore"], 0);
+    EXPECT_EQ(sent[0]["valueAfter"], 500);
+}
+
 TEST_F(GameResTest, AGainStopsAtTheLargestBalance) {
     PlayerPrefs::SetInt("game_res_gold", INT_MAX - 5);
     CallbackLog cb;

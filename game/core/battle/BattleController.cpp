@@ -1,5 +1,6 @@
 #include "game/core/battle/BattleController.h"
 
+#include "foundation/SaturatingInt.h"
 #include "game/core/battle/AirSupport.h"
 #include "game/core/battle/SupplyCoin.h"
 
@@ -625,7 +626,7 @@ void BattleController::FinishBattle(bool isWin) {
         PlayerPrefsUtil::countLose(0);
         setEnemyDataPref("");
     } else {
-        PlayerPrefsUtil::countLose(PlayerPrefsUtil::countLose() + 1);
+        PlayerPrefsUtil::countLose(davazi::sdk::saturatingIncrement(PlayerPrefsUtil::countLose()));
         if (PlayerPrefsUtil::countShowTutorial() == 0) PlayerPrefsUtil::countShowTutorial(1);
     }
     FIRhelper::logEvent(fmt::format("level_{:03}_{}", GameRes::GetLevel(Level_type::Normal), isWin ? "win" : "lose"));

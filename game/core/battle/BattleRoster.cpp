@@ -6,6 +6,7 @@
 
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
+#include "foundation/SaturatingInt.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/battle/BattleController.h"
 #include "game/core/battle/BattleLinks.h"
@@ -88,7 +89,7 @@ void spawnEnemies(BattleController& battle, const std::vector<ChessStats>& roste
 void BattleController::Initialize() {
     battleStartSubscription_ = links::subscribeBattleStart(*this);
     if (auto* cc = CameraController::Instance()) cam_ = cc->mainCamera;
-    PlayerPrefsUtil::countShowSupply(PlayerPrefsUtil::countShowSupply() + 1);
+    PlayerPrefsUtil::countShowSupply(davazi::sdk::saturatingIncrement(PlayerPrefsUtil::countShowSupply()));
     links::hideSupplyCoin(*this);
     DataManager* dm = DataManager::Instance();
     chessManager_ = dm ? &dm->chessManager : nullptr;

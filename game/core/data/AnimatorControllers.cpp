@@ -64,11 +64,11 @@ platform::AnimatorParameterData readParameter(const DataNode& node) {
 platform::AnimatorStateData readState(const DataNode& node, const platform::AnimatorControllerData& controller) {
     platform::AnimatorStateData s;
     s.name = node.nonEmptyString("name");
-    s.speed = node.nonNegativeOr("speed", 1.0f);
+    s.speed = node.nonNegativeUpToOr("speed", 100, 1.0f);
     const DataNode clip = node.at("clip");
     s.clip.name = clip.nonEmptyString("name");
     // Normalised time is playback time over the length: it must not be 0.
-    s.clip.length = clip.positive("length");
+    s.clip.length = clip.positiveUpTo("length", 600);
     s.clip.loop = clip.booleanOr("loop", false);
     float last = 0;
     for (const DataNode& e : clip.itemsOr("events")) {
@@ -116,7 +116,7 @@ AnimatorControllers readAnimatorControllers(const std::string& text, const std::
         for (const DataNode& l : layers) {
             platform::AnimatorLayerData layer;
             layer.name = l.nonEmptyString("name");
-            layer.weight = l.nonNegativeOr("weight", 1.0f);
+            layer.weight = l.nonNegativeUpToOr("weight", 1, 1.0f);
             const auto states = l.items("states");
             if (states.empty()) l.failAt("states", "expected at least one state");
             data::requireUnique(states, "name", [](const DataNode& n) { return n.nonEmptyString("name"); });

@@ -15,10 +15,10 @@ ChestRoomData readChestRoomData(const std::string& text, const std::string& file
     // Three free keys, then two per ad: with an odd count the keys never run
     // out with exactly one chest closed.
     if (out.chestCount % 2 == 0) count.fail("expected an odd number of chests");
-    out.time = root.nonNegativeOr("time", 0.1f);
-    out.scaleTime = root.nonNegativeOr("scaleTime", 0.4f);
-    out.rotateTime = root.nonNegativeOr("rotateTime", 1.0f);
-    out.distance = root.nonNegativeOr("distance", 10.0f);
+    out.time = root.nonNegativeUpToOr("time", 10, 0.1f);
+    out.scaleTime = root.nonNegativeUpToOr("scaleTime", 10, 0.4f);
+    out.rotateTime = root.nonNegativeUpToOr("rotateTime", 10, 1.0f);
+    out.distance = root.nonNegativeUpToOr("distance", 1000, 10.0f);
     return out;
 }
 

@@ -8,8 +8,6 @@
 
 namespace Tovu::data {
 
-
-
 DataError::DataError(std::string file, std::string field, const std::string& problem)
     : std::runtime_error(field.empty() ? fmt::format("{}: {}", file, problem)
                                        : fmt::format("{}: {}: {}", file, field, problem)),
@@ -21,9 +19,89 @@ std::string fileNameOf(const std::string& resourcePath) { return "assets/" + res
 DataNode::DataNode(const nlohmann::json& value, const std::string& file, std::string path)
     : value_(&value), file_(&file), path_(std::move(path)) {}
 
+namespace {
+
+// Walks a document that failed to parse and answers the place ("a.b[2].c") of
+// the value it failed on, in the form DataNode paths take.
+class FailurePlace : public nlohmann::json_sax<nlohmann::json> {
+public:
+    static std::string of(const std::string& text) {
+        FailurePlace walk;
+        nlohmann::json::sax_parse(text, &walk);
+        return walk.place_;
+    }
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        value();
+        frames_.push_back({false, 0, {}});
+        return true;
+    }
+    bool key(string_t& k) override {
+        frames_.back().key = k;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override {
+        value();
+        frames_.push_back({true, 0, {}});
+        return true;
+    }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        // The innermost frame's failing value has not started: it is the next element, or the last key's value.
+        std::string out;
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            const bool innermost = i + 1 == frames_.size();
+            if (f.array)
+                out += fmt::format("[{}]", innermost ? f.started : f.started - 1);
+            else
+                out += (out.empty() ? "" : ".") + f.key;
+        }
+        place_ = std::move(out);
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t started;  // elements begun (arrays)
+        std::string key;      // the last key (objects)
+    };
+    bool value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().started;
+        return true;
+    }
+    bool close() {
+        frames_.pop_back();
+        return true;
+    }
+    std::vector<Frame> frames_;
+    std::string place_;
+};
+
+// nlohmann's code for a number too large for a double.
+constexpr int kNumberOverflow = 406;
+
+}  // namespace
+
 nlohmann::json DataNode::parse(const std::string& text, const std::string& file) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) throw DataError(file, "", "not a readable JSON document");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::out_of_range& e) {
+        if (e.id != kNumberOverflow) throw DataError(file, "", "not a readable JSON document");
+        throw DataError(file, FailurePlace::of(text), "expected a finite number");
+    } catch (const nlohmann::json::exception&) {
+        throw DataError(file, "", "not a readable JSON document");
+    }
     if (!doc.is_object()) throw DataError(file, "", "expected a JSON object at the top level");
     return doc;
 }
@@ -147,6 +225,39 @@ float DataNode::positiveOr(std::string_view key, float fallback) const {
 
 float DataNode::nonNegativeOr(std::string_view key, float fallback) const {
     return has(key) ? nonNegative(key) : fallback;
+}
+
+namespace {
+// "10", "0.5", "3600": the bound as the data would write it.
+std::string bound(float v) { return fmt::format("{}", v); }
+}  // namespace
+
+float DataNode::positiveUpTo(std::string_view key, float highest) const {
+    const float v = positive(key);
+    if (v > highest) at(key).fail("expected a number <= " + bound(highest));
+    return v;
+}
+
+float DataNode::nonNegativeUpTo(std::string_view key, float highest) const {
+    const float v = nonNegative(key);
+    if (v > highest) at(key).fail("expected a number <= " + bound(highest));
+    return v;
+}
+
+float DataNode::positiveUpToOr(std::string_view key, float highest, float fallback) const {
+    return has(key) ? positiveUpTo(key, highest) : fallback;
+}
+
+float DataNode::nonNegativeUpToOr(std::string_view key, float highest, float fallback) const {
+    return has(key) ? nonNegativeUpTo(key, highest) : fallback;
+}
+
+float DataNode::numberInOr(std::string_view key, float lowest, float highest, float fallback) const {
+    std::optional<DataNode> member = find(key);
+    if (!member) return fallback;
+    const float v = member->number();
+    if (v < lowest || v > highest) member->fail(fmt::format("expected a number from {} to {}", bound(lowest), bound(highest)));
+    return v;
 }
 
 int DataNode::integerOr(std::string_view key, int fallback) const {

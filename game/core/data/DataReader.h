@@ -75,6 +75,13 @@ public:
     // The same where the member may be absent (`fallback` then).
     float positiveOr(std::string_view key, float fallback) const;
     float nonNegativeOr(std::string_view key, float fallback) const;
+    // Durations, speeds and sizes: also at most `highest`, the most the game can play.
+    float positiveUpTo(std::string_view key, float highest) const;
+    float nonNegativeUpTo(std::string_view key, float highest) const;
+    float positiveUpToOr(std::string_view key, float highest, float fallback) const;
+    float nonNegativeUpToOr(std::string_view key, float highest, float fallback) const;
+    // From `lowest` to `highest`, `fallback` where absent.
+    float numberInOr(std::string_view key, float lowest, float highest, float fallback) const;
     int integer(std::string_view key) const { return at(key).integer(); }
     int integerOr(std::string_view key, int fallback) const;
     int integerAtLeast(std::string_view key, int minimum) const;

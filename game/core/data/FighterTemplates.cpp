@@ -29,8 +29,8 @@ ProjectileTemplate readProjectile(const DataNode& node) {
     if (kind == "SimpleProjectile") p.kind = ProjectileKind::SimpleProjectile;
     else if (kind == "Thunder") p.kind = ProjectileKind::Thunder;
     else node.failAt("kind", fmt::format("unknown projectile kind \"{}\"", kind));
-    p.speed = node.positive("speed");
-    p.lifeTime = node.positive("lifeTime");
+    p.speed = node.positiveUpTo("speed", 1000);
+    p.lifeTime = node.positiveUpTo("lifeTime", 60);
     p.hasImpact = node.booleanOr("hasImpact", true);
     return p;
 }
@@ -40,15 +40,15 @@ MoveSetInfo readMoveSet(const DataNode& node) {
     m.animationName = node.nonEmptyString("animationName");
     m.activeSound = node.stringOr("activeSound", "");
     m.impactSound = node.stringOr("impactSound", "");
-    m.stunTime = node.nonNegativeOr("stunTime", 0.0f);
-    m.stunForce = node.nonNegativeOr("stunForce", 0.0f);
+    m.stunTime = node.nonNegativeUpToOr("stunTime", 10, 0.0f);
+    m.stunForce = node.nonNegativeUpToOr("stunForce", 1000, 0.0f);
     return m;
 }
 
 WeaponData readWeapon(const DataNode& node, const FighterTemplates& all) {
     WeaponData w;
     const std::string kind = node.string("kind");
-    w.attackRange = node.nonNegative("attackRange");
+    w.attackRange = node.nonNegativeUpTo("attackRange", 100);
     const auto moves = node.items("moveSets");
     // The animator plays them in turn and the weapon takes its sounds from the first.
     if (moves.empty()) node.failAt("moveSets", "expected at least one move set");
@@ -72,7 +72,7 @@ WeaponData readWeapon(const DataNode& node, const FighterTemplates& all) {
     } else if (kind == "Magic") {
         w.kind = WeaponKind::Magic;
         w.fxSkill = node.nonEmptyString("fxSkill");
-        w.timeLife = node.nonNegative("timeLife");
+        w.timeLife = node.nonNegativeUpTo("timeLife", 60);
     } else {
         node.failAt("kind", fmt::format("unknown weapon kind \"{}\" (expected Melee, Range or Magic)", kind));
     }
@@ -81,23 +81,23 @@ WeaponData readWeapon(const DataNode& node, const FighterTemplates& all) {
 
 platform::NavAgentSettings readAgent(const DataNode& node) {
     platform::NavAgentSettings a;
-    a.speed = node.positive("speed");
-    a.acceleration = node.positive("acceleration");
-    a.angularSpeed = node.positive("angularSpeed");
-    a.stoppingDistance = node.nonNegative("stoppingDistance");
-    a.radius = node.positive("radius");
-    a.height = node.positiveOr("height", 2.0f);
+    a.speed = node.positiveUpTo("speed", 100);
+    a.acceleration = node.positiveUpTo("acceleration", 1000);
+    a.angularSpeed = node.positiveUpTo("angularSpeed", 3600);
+    a.stoppingDistance = node.nonNegativeUpTo("stoppingDistance", 100);
+    a.radius = node.positiveUpTo("radius", 10);
+    a.height = node.positiveUpToOr("height", 20, 2.0f);
     return a;
 }
 
 platform::CharacterControllerSettings readCapsule(const DataNode& node) {
     platform::CharacterControllerSettings c;
     c.center = node.vector3("center");
-    c.radius = node.positive("radius");
-    c.height = node.positive("height");
+    c.radius = node.positiveUpTo("radius", 10);
+    c.height = node.positiveUpTo("height", 20);
     if (c.height < 2 * c.radius) node.failAt("height", "expected a height of at least twice the radius");
-    c.slopeLimit = node.nonNegativeOr("slopeLimit", 45.0f);
-    c.stepOffset = node.nonNegativeOr("stepOffset", 0.3f);
+    c.slopeLimit = node.nonNegativeUpToOr("slopeLimit", 90, 45.0f);
+    c.stepOffset = node.nonNegativeUpToOr("stepOffset", 10, 0.3f);
     return c;
 }
 
@@ -116,11 +116,11 @@ FighterTemplate readFighter(const DataNode& node, const FighterTemplates& all) {
     f.stats.health = stats.positive("health");
     f.stats.currentHealth = f.stats.health;
     f.stats.damage = stats.nonNegative("damage");
-    f.stats.attackSpeed = stats.positive("attackSpeed");
-    f.stats.attackRange = stats.positive("attackRange");
+    f.stats.attackSpeed = stats.positiveUpTo("attackSpeed", 100);
+    f.stats.attackRange = stats.positiveUpTo("attackRange", 100);
 
-    f.durShake = node.nonNegativeOr("durShake", 0.1f);
-    f.StreShake = node.nonNegativeOr("StreShake", 0.1f);
+    f.durShake = node.nonNegativeUpToOr("durShake", 10, 0.1f);
+    f.StreShake = node.nonNegativeUpToOr("StreShake", 10, 0.1f);
 
     const std::string handle = node.stringOr("animatorHandle", "AIAnimator");
     if (handle == "AIAnimator") f.animatorHandle = AnimatorHandleKind::AIAnimator;

@@ -38,7 +38,7 @@ SoundClipTable readSoundClipTable(const std::string& text, const std::string& fi
     auto readList = [&](const char* member, std::vector<SoundClipInfo>& into) {
         const auto items = root.items(member);
         data::requireUnique(items, "name", [](const DataNode& n) { return n.nonEmptyString("name"); });
-        for (const DataNode& n : items) into.push_back({n.nonEmptyString("name"), n.positive("length")});
+        for (const DataNode& n : items) into.push_back({n.nonEmptyString("name"), n.positiveUpTo("length", 3600)});
     };
     readList("musics", out.musics);
     readList("soundsFX", out.soundsFX);

@@ -7,6 +7,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
+#include "foundation/SaturatingInt.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/camera/CameraController.h"
 #include "game/core/flow/Constant.h"
@@ -148,12 +149,13 @@ void GameManager::SwitchBattleState(Tovu::BattleState state) { BattleState = sta
 void GameManager::SetGameMode(GAMEMODE mode) { GameMode = mode; }
 
 void GameManager::BackLevel() {
-    GameRes::SetLevel(Level_type::Normal, std::max(GameRes::GetLevel(Level_type::Normal) - 1, 1));
+    const int level = GameRes::GetLevel(Level_type::Normal);
+    GameRes::SetLevel(Level_type::Normal, std::max(davazi::sdk::saturatingAdd(level, -1), 1));
     CreateLevel();
 }
 
 void GameManager::NextLevel() {
-    GameRes::SetLevel(Level_type::Normal, GameRes::GetLevel(Level_type::Normal) + 1);
+    GameRes::SetLevel(Level_type::Normal, davazi::sdk::saturatingIncrement(GameRes::GetLevel(Level_type::Normal)));
     CreateLevel();
 }
 

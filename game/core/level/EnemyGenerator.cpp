@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/PlayerPrefsUtil.h"
+#include "foundation/SaturatingInt.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -81,7 +82,7 @@ ChessManager EnemyGenerator::EnemyRoster(const ChessManager& player, const Chess
     }
     const int pattern = PlayerPrefsUtil::countTypeLevelEnemy();
     ChessManager roster = Generate(player, pattern);
-    PlayerPrefsUtil::countTypeLevelEnemy(pattern + 1);
+    PlayerPrefsUtil::countTypeLevelEnemy(davazi::sdk::saturatingIncrement(pattern));
     if (PlayerPrefsUtil::countTypeLevelEnemy() >= 3) PlayerPrefsUtil::countTypeLevelEnemy(0);
     enemyDataPref(roster.toJson());
     return roster;

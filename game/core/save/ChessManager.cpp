@@ -1,5 +1,6 @@
 #include "game/core/save/ChessManager.h"
 
+#include <cstddef>
 #include <limits>
 #include <set>
 
@@ -85,12 +86,22 @@ std::optional<ChessManager> ChessManager::fromJson(const std::string& text, cons
         if (target < 1) target = 1;
     }
 
+    // A battle uses at most a grid's worth of pieces from either list (two on a
+    // tile shared by kinds): what lies beyond is dropped unread, with one log line.
+    const std::size_t cap = tileCount > 0 ? std::size_t(tileCount) * (tilesSharedByKinds ? 2 : 1) : 0;
     auto readList = [&](const char* list, std::vector<ChessStats>& into, bool onGrid) {
         auto it = doc.find(list);
         if (it == doc.end() || !it->is_array()) return;
         std::set<std::pair<int, int>> taken;  // (kind or 0, tile)
         int n = 0;
         for (const auto& entry : *it) {
+            if (cap > 0 && into.size() == cap) {
+                platform::Debug::LogWarning(
+                    fmt::format("ChessManager: the stored roster \"{}\" lists {} entries in {}; a battle uses at most "
+                                "{}: the last {} are dropped",
+                                what, it->size(), list, cap, it->size() - std::size_t(n)));
+                break;
+            }
             ChessStats s;
             std::string problem = readStats(entry, s);
             if (problem.empty() && s.level < 1) problem = fmt::format("level {}", s.level);

@@ -24,7 +24,9 @@ struct ChessManager {
     // catalogue holds (when given), and for the grid a tile inside `tileCount`
     // tiles (when above 0) not taken before (by a piece of the same kind only,
     // with `tilesSharedByKinds`: the enemy generator may stand a melee and a
-    // ranged piece on one tile); a bad entry is dropped with a log line.
+    // ranged piece on one tile); a bad entry is dropped with a log line. With
+    // `tileCount` above 0 each list keeps at most a grid's worth of entries
+    // (twice that with `tilesSharedByKinds`); the rest is dropped with one line.
     // Highest levels below 1 read as 1.
     static std::optional<ChessManager> fromJson(const std::string& text, const std::string& what,
                                                 const ChessContainerSO* catalogue = nullptr, int tileCount = 0,

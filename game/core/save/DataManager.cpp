@@ -4,8 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
+#include "foundation/SaturatingInt.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProcessState.h"
@@ -93,14 +96,15 @@ void DataManager::SaveGridPieces(const std::vector<ChessStats>& onGrid) {
 }
 
 void DataManager::AddCoin(int value, float delayTime, const std::string& where) {
-    if (!OnAddCoin.empty()) {
-        const int current = GameRes::getRes(RES_type::GOLD, 0);
-        const std::int64_t after = std::int64_t(current) + value;
-        OnAddCoin.raise(current,
-                        static_cast<int>(std::clamp<std::int64_t>(after, std::numeric_limits<int>::min(),
-                                                                  std::numeric_limits<int>::max())),
-                        delayTime);
+    const int current = GameRes::getRes(RES_type::GOLD, 0);
+    const std::int64_t after = std::int64_t(current) + value;
+    if (after < 0) {
+        // The store keeps the balance: the displays have nothing to show.
+        platform::Debug::LogWarning(fmt::format("DataManager: a spend of {} gold ({}) is refused: the balance is {}",
+                                                -std::int64_t(value), where, current));
+        return;
     }
+    if (!OnAddCoin.empty()) OnAddCoin.raise(current, davazi::sdk::saturatingNarrow(after), delayTime);
     GameRes::AddRes(RES_type::GOLD, value, where, true, 0, nullptr);
 }
 

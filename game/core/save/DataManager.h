@@ -46,6 +46,7 @@ public:
     // Called whenever the grid changes during the preparation and at the end of a battle.
     void SaveGridPieces(const std::vector<ChessStats>& onGrid);
     // Raises OnAddCoin (current, current + value, delay), then changes the gold at once.
+    // A spend larger than the balance changes nothing and announces nothing (a log line).
     void AddCoin(int value, float delayTime, const std::string& where);
 
     static int KeyGift();

@@ -1,10 +1,12 @@
 #include "game/core/screens/ChestRewardPanel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameRes.h"
+#include "foundation/SaturatingInt.h"
 #include "foundation/SdkUtil.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/data/ChestRoomData.h"
@@ -163,7 +165,7 @@ void ChestRewardPanel::Active() {
     currentkey = kRoomKeys;
     hasHighestPrice = false;
 
-    highestPrize = normalLevel() * platform::Random::Range(99, 110) * 10;
+    highestPrize = davazi::sdk::saturatingNarrow(std::int64_t(normalLevel()) * platform::Random::Range(99, 110) * 10);
     if (firstOpenChest() == 0) {
         firstOpenChest(1);
         highestPrize = 999;
@@ -185,8 +187,10 @@ void ChestRewardPanel::Active() {
 }
 
 int ChestRewardPanel::DrawPrize() {
-    const int level = normalLevel();
-    const int small = platform::Random::Range((level * 10 + 100) / 2, level * 20 + 199 + 1);
+    // In 64 bits: a level far beyond play (a damaged store) pays the largest prize, never an overflow.
+    const std::int64_t level = normalLevel();
+    const int small = platform::Random::Range(davazi::sdk::saturatingNarrow((level * 10 + 100) / 2),
+                                              davazi::sdk::saturatingNarrow(level * 20 + 199 + 1));
     if (firstOpenChest() == 1) {
         chanceGetHighestPrize = 101;
         firstOpenChest(2);
@@ -322,7 +326,7 @@ void GiftUI::ResetFx() {
 }
 
 void GiftUI::AddKey() {
-    DataManager::KeyGift(std::min(DataManager::KeyGift() + 1, kMaxKeys));
+    DataManager::KeyGift(std::min(davazi::sdk::saturatingIncrement(DataManager::KeyGift()), kMaxKeys));
     checkKey();
     if (GameObject* banner = keyBanner.get())
         platform::Tweens::LocalMoveX(banner->transform(), 300, 0.2f).SetDelay(0.2f);

@@ -9,6 +9,7 @@
 #include "ads/orchestration/AdsHelper.h"
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
+#include "foundation/SaturatingInt.h"
 #include "foundation/SdkUtil.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/flow/GameManager.h"
@@ -243,7 +244,7 @@ void EndGame::DisplayResult(bool win, float healthLeft, bool deathOnRoad) {
         GameRes::IncreaseLevel(Level_type::Backward);
         PlayerPrefsUtil::currentModeGame(0);
     } else {
-        const int played = PlayerPrefsUtil::countPlayNormal() + 1;
+        const int played = davazi::sdk::saturatingIncrement(PlayerPrefsUtil::countPlayNormal());
         PlayerPrefsUtil::countPlayNormal(played);
         if (played >= 3) {
             PlayerPrefsUtil::countPlayNormal(0);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -89,7 +90,7 @@ void TrackGenerator::GenStartLevel(int level) {
         } else {
             platform::PlayerPrefs::SetInt(counterKey, counter + 1);
             const int x = rng.Next(0, 100);
-            if (x < (counter + 1) * factor) {
+            if (x < (std::int64_t(counter) + 1) * factor) {  // a damaged negative count does not overflow
                 platform::PlayerPrefs::SetInt(counterKey, 0);
                 end = pick(hard, rng);
             } else {

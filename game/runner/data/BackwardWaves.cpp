@@ -19,7 +19,7 @@ BackwardWaves readBackwardWaves(const std::string& text, const std::string& file
         ChaserTemplate t;
         t.id = c.nonEmptyString("id");
         t.healthPoint = c.positive("healthPoint");
-        t.speed = c.positive("speed");
+        t.speed = c.positiveUpTo("speed", 100);
         t.animatorController = c.nonEmptyString("animatorController");
         out.factoryConfig.enemyContainer.push_back(std::move(t));
     }
@@ -30,7 +30,7 @@ BackwardWaves readBackwardWaves(const std::string& text, const std::string& file
             Wave wave;
             // A wave ends when its burst count reaches 0: it needs at least one.
             wave.spawnCount = w.integerIn("spawnCount", 1, 10000);
-            wave.spawnTime = w.nonNegative("spawnTime");
+            wave.spawnTime = w.nonNegativeUpTo("spawnTime", 600);
             const auto groups = w.items("waveInfos");
             if (groups.empty()) w.failAt("waveInfos", "expected at least one group");
             for (const DataNode& g : groups) {

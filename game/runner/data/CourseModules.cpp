@@ -16,9 +16,9 @@ ModuleInfo readModule(const DataNode& node) {
     ModuleInfo m;
     m.type = static_cast<ModuleType>(node.integerIn("type", 0, 4));
     m.id = node.integerIn("id", 0, 999);
-    m.length = node.nonNegative("length");
-    m.width = node.numberOr("width", 0);
-    m.turnAngle = node.numberOr("turnAngle", 0);
+    m.length = node.nonNegativeUpTo("length", 1000);
+    m.width = node.numberInOr("width", 0, 1000, 0);
+    m.turnAngle = node.numberInOr("turnAngle", -360, 360, 0);
     m.isOverBegin = node.booleanOr("isOverBegin", false);
     m.isEmptyEnd = node.booleanOr("isEmptyEnd", true);
     m.isUse4StartLevel = node.booleanOr("isUse4StartLevel", false);

@@ -53,8 +53,8 @@ TreasureData readTreasureData(const std::string& text, const std::string& file) 
     const DataNode grid = root.at("grid");
     out.gridSizeX = grid.integerIn("gridSizeX", 1, 100);
     out.gridSizeY = grid.integerIn("gridSizeY", 1, 100);
-    out.size = grid.positive("size");
-    out.playerSpeed = root.at("player").positive("speed");
+    out.size = grid.positiveUpTo("size", 100);
+    out.playerSpeed = root.at("player").positiveUpTo("speed", 100);
 
     const auto objects = root.items("objectContainer");
     Tovu::data::requireUnique(objects, "typeID", [](const DataNode& n) { return std::to_string(n.integer("typeID")); });

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,23 @@ TEST_F(AdsHelperGiftTest, ShowRelaysStatesCountsAndLogsOnce) {
     EXPECT_EQ(rec.str(), "AD_SHOW,AD_REWARD_OK,AD_CLOSE");
     EXPECT_FALSE(hub->isAdsShowing);
     EXPECT_TRUE(hub->isGiftCallMissCB);
+}
+
+// Show counters kept at the largest value (a long life, or an edited store) stay there.
+TEST_F(AdsHelperGiftTest, ShowCountersAtTheLargestValueStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const char* keys[] = {"count_gift_4_point", "mem_count_to_show", "gameResCountAds"};
+    startHub({3}, {3}, {}, [&] {
+        for (const char* key : keys) PlayerPrefs::SetInt(key, kMax);
+    });
+    net(3).setLoaded(Kind::Gift, kPl);
+    StateRecorder rec;
+    EXPECT_EQ(hub->showGift("GetCoin", 7, rec, true), 0);
+    for (const char* key : keys) EXPECT_EQ(PlayerPrefs::GetInt(key, 0), kMax) << key;
+    EXPECT_EQ(PlayerPrefs::GetInt("analy_pr_countShowAdsGift", 0), kMax);
+    EXPECT_TRUE(hasEvent("show_ads_total_2147483647"));
+    ASSERT_EQ(testsupport::loggedEvents("logAd").size(), 1u);
+    EXPECT_EQ(testsupport::loggedEvents("logAd")[0]["count"], kMax);
 }
 
 TEST_F(AdsHelperGiftTest, ShowEndingsReachTheCaller) {

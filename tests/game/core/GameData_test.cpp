@@ -266,6 +266,15 @@ const DataEdit kCoreEdits[] = {
     // The chest room.
     {"game/chests", set("/chestCount", 8), "assets/game/chests.json: chestCount: expected an odd number of chests"},
     {"game/chests", set("/chestCount", 1), "assets/game/chests.json: chestCount: expected an integer from 3 to 99"},
+    // Durations, speeds and sizes beyond what the game can play.
+    {"game/chests", set("/scaleTime", 1e30), "assets/game/chests.json: scaleTime: expected a number <= 10"},
+    {"game/fighters", set("/fighters/2/navAgent/speed", 1e30),
+     "assets/game/fighters.json: fighters[2].navAgent.speed: expected a number <= 100"},
+    {"game/fighters", set("/projectiles/1/lifeTime", 86400),
+     "assets/game/fighters.json: projectiles[1].lifeTime: expected a number <= 60"},
+    {"game/animators", set("/controllers/1/layers/0/states/0/clip/length", 1e30),
+     "assets/game/animators.json: controllers[1].layers[0].states[0].clip.length: expected a number <= 600"},
+    {"game/sounds", set("/soundsFX/3/length", 1e30), "assets/game/sounds.json: soundsFX[3].length: expected a number <= 3600"},
     // Unreadable and missing files.
     {"game/chests", set("", json::array({1, 2})), "assets/game/chests.json: expected a JSON object at the top level"},
 };
@@ -282,6 +291,12 @@ TEST_F(GameDataTest, UnreadableOrMissingFilesAreNamed) {
     r = testsupport::loadWith("game/levels", std::string("{\"levels\": [{\"level\": 1, \"slots\": [{\"index\": 4294967296, "
                                                           "\"level\": 1, \"chessType\": 0}]}]}"));
     EXPECT_EQ(r.error, "assets/game/levels.json: levels[0].slots[0].index: expected an integer that fits 32 bits");
+    // A number past a double's range stops the parse: the place it stood in is named.
+    r = testsupport::loadWith("game/chests", std::string("{\"chestCount\": 9, \"scaleTime\": 1e400}"));
+    EXPECT_EQ(r.error, "assets/game/chests.json: scaleTime: expected a finite number");
+    r = testsupport::loadWith("game/levels", std::string("{\"levels\": [{\"level\": 1, \"slots\": [{\"index\": 0}, "
+                                                          "{\"index\": 1, \"level\": [2, -1e400]}]}]}"));
+    EXPECT_EQ(r.error, "assets/game/levels.json: levels[0].slots[1].level[1]: expected a finite number");
 }
 
 }  // namespace

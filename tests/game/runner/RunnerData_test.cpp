@@ -104,6 +104,14 @@ const DataEdit kRunnerEdits[] = {
     {"game/treasure", set("/objectContainer/1/typeID", 5),
      "assets/game/treasure.json: objectContainer[1].typeID: the end point, and only it, has the id -2"},
     {"game/treasure", set("/grid/size", 0), "assets/game/treasure.json: grid.size: expected a number > 0"},
+    // Durations, speeds and sizes beyond what the game can play.
+    {"game/waves", set("/backwardLevels/0/waves/1/spawnTime", 1e30),
+     "assets/game/waves.json: backwardLevels[0].waves[1].spawnTime: expected a number <= 600"},
+    {"game/waves", set("/factoryConfig/enemyContainer/0/speed", 1e30),
+     "assets/game/waves.json: factoryConfig.enemyContainer[0].speed: expected a number <= 100"},
+    {"game/modules", set("/modulesContainer/mapItemTurning/0/turnAngle", 720),
+     "assets/game/modules.json: modulesContainer.mapItemTurning[0].turnAngle: expected a number from -360 to 360"},
+    {"game/treasure", set("/player/speed", 1e30), "assets/game/treasure.json: player.speed: expected a number <= 100"},
 };
 INSTANTIATE_TEST_SUITE_P(RunnerFiles, RunnerBrokenCopyTest, ::testing::ValuesIn(kRunnerEdits));
 

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "game/core/screens/BattlePanel.h"
 #include "game/core/screens/BattleTutorial.h"
 #include "game/core/screens/BuyAllyButton.h"
+#include "game/core/screens/ChestRewardPanel.h"
+#include "game/core/screens/EndGame.h"
 #include "game/core/screens/LuckySpin.h"
 #include "game/core/screens/MainMenu.h"
 #include "game/core/screens/UIManager.h"
@@ -309,6 +312,58 @@ TEST_F(GameFlowTest, ADamagedRosterStartsFromTheDefaultAndALaterLevelDropsNothin
     untilPrepared();
     EXPECT_TRUE(host::LogCapture::contains("tile 2 is taken twice"));
     EXPECT_EQ(allies(), (std::vector<Piece>{{0, 1, 2}}));
+}
+
+// Counters that the game raises from their stored values stay at the largest
+// value (a long life, or an edited store) through a lost level, a won one with
+// its key and chest room, and the level buttons.
+TEST_F(GameFlowTest, StoredCountersAtTheLargestValueStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const char* key : {"count_show_supply", "tovu_ctlve", "count_lose", "countPlayNormal", "KeyGift",
+                            "game_res_lv_normal", "game_res_lv_cm", "game_res_gold"})
+        PlayerPrefs::SetInt(key, kMax);
+    launch();
+    untilPrepared();
+    EXPECT_EQ(PlayerPrefsUtil::countShowSupply(), kMax);
+    EXPECT_EQ(PlayerPrefsUtil::countTypeLevelEnemy(), 0);  // past the third pattern: back to the first
+
+    EXPECT_EQ(PlayerPrefsUtil::countLose(), 0);  // the air support answered the losses
+    PlayerPrefsUtil::countLose(kMax);
+    battle()->FinishBattle(false);
+    EXPECT_EQ(PlayerPrefsUtil::countLose(), kMax);
+    next([&] { game.gameManager->CreateLevel(); });
+    untilPrepared();
+
+    battle()->FinishBattle(true);
+    EXPECT_EQ(PlayerPrefsUtil::countPlayNormal(), 0);  // the third normal win turns the mode
+    EXPECT_EQ(PlayerPrefsUtil::currentModeGame(), 1);
+    EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), kMax);
+    EXPECT_EQ(GameRes::LevelCommon(), kMax);
+    auto* end = game.uiManager->GetScreen<Tovu::EndGame>(Tovu::ScreenName::ENDGAME);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->rewardCoin, kMax);
+    ASSERT_TRUE(host::Engine::runUntil([&] { return end->skipBtn->gameObject().activeInHierarchy(); }, 5));
+    EXPECT_EQ(Tovu::DataManager::KeyGift(), 3);  // the won key, held at three
+    end->skipBtn->OnPointerClick(platform::PointerEventData{});
+    EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), kMax);
+
+    // Three keys: the chest room opens and pays from the largest level.
+    Tovu::ChestRewardPanel* room = end->chestRewardPanel.get();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(room->gameObject().activeInHierarchy());
+    EXPECT_EQ(Tovu::DataManager::KeyGift(), 0);
+    host::Engine::runFor(2.0);
+    for (GameObject* chest : room->chestHolder->children())
+        chest->GetComponent<Tovu::ChestOpenButton>()->OnPointerClick(platform::PointerEventData{});
+    host::Engine::runFor(3.0);
+    EXPECT_EQ(room->currentkey, 0);
+    EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), kMax);
+
+    next([&] { game.gameManager->NextLevel(); });
+    EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), kMax);
+    GameRes::SetLevel(Level_type::Normal, std::numeric_limits<int>::min());
+    next([&] { game.gameManager->BackLevel(); });
+    EXPECT_EQ(GameRes::GetLevel(Level_type::Normal), 1);
 }
 
 // The backward run's chasers go back to their pool at the next level: only

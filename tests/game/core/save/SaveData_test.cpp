@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/data/GameData.h"
@@ -100,6 +102,30 @@ TEST_F(SaveDataTest, AddCoinAnnouncesTheChangeThenPaysAtOnce) {
     EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), 798);
 }
 
+// A spend the balance cannot cover keeps the gold, so no display may count
+// towards it; a balance stored below 0 (a damaged store) counts as 0.
+TEST_F(SaveDataTest, ARefusedSpendIsAnnouncedToNoOneAndANegativeBalanceCountsAsZero) {
+    std::vector<std::tuple<int, int, float>> seen;
+    DataManager::OnAddCoin.subscribe([&](int from, int to, float delay) { seen.emplace_back(from, to, delay); });
+    struct Case {
+        int stored;  // GameRes::kAbsentBalance: absent
+        int spend;
+    };
+    for (const Case c : {Case{100, -402}, Case{GameRes::kAbsentBalance, -1}, Case{-1000, -5}}) {
+        SCOPED_TRACE(testing::Message() << c.stored << " " << c.spend);
+        PlayerPrefs::DeleteKey("game_res_gold");
+        if (c.stored != GameRes::kAbsentBalance) PlayerPrefs::SetInt("game_res_gold", c.stored);
+        host::LogCapture::clear();
+        dm->AddCoin(c.spend, 0, "buy_ally");
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(PlayerPrefs::GetInt("game_res_gold", GameRes::kAbsentBalance), c.stored);
+        EXPECT_TRUE(host::LogCapture::contains("is refused"));
+    }
+    dm->AddCoin(500, 1.6f, "reward");
+    EXPECT_EQ(seen, (std::vector<std::tuple<int, int, float>>{{0, 500, 1.6f}}));
+    EXPECT_EQ(GameRes::getRes(RES_type::GOLD, 0), 500);
+}
+
 TEST_F(SaveDataTest, ReinforcementsChangeInMemoryAndTravelWithTheNextSave) {
     dm->LoadData();
     dm->AddReinforcement({ChessType::RANGER, 3, 0});
@@ -167,6 +193,33 @@ TEST_F(SaveDataTest, BadRosterEntriesAreDroppedAndTheRestKept) {
     EXPECT_EQ(dm->chessManager.highestRangerLevel, 1);
     EXPECT_EQ(host::LogCapture::count("dropped entry"), 9u);
     EXPECT_EQ(PlayerPrefs::GetInt("first_stuff", 1), 1);  // not a fresh roster
+}
+
+// A stored list far longer than any battle uses (10,000 entries, 310 KB) is
+// cut to a grid's worth on load, with one log line, and written back short.
+TEST_F(SaveDataTest, AHugeStoredListKeepsAGridsWorth) {
+    const int tiles = shipped().arena.tileCount();
+    std::string reinforcement;
+    std::vector<ChessStats> firstOnes;
+    for (int i = 0; i < 10000; ++i) {
+        const ChessStats s(i % 2 == 0 ? ChessType::MELEE : ChessType::RANGER, 1 + i % 3, 0);
+        if (i < tiles) firstOnes.push_back(s);
+        reinforcement += fmt::format("{}{{\"type\":{},\"level\":{},\"index\":0}}", i ? "," : "", int(s.type), s.level);
+    }
+    std::string pieces;
+    for (int i = 0; i < 10000; ++i) pieces += fmt::format("{}{{\"type\":0,\"level\":1,\"index\":{}}}", i ? "," : "", i);
+    PlayerPrefs::SetString("chess_info", "{\"chessPieces\":[" + pieces + "],\"reinforcement\":[" + reinforcement + "]}");
+    ASSERT_GT(PlayerPrefs::GetString("chess_info").size(), 300000u);
+
+    host::LogCapture::clear();
+    dm->LoadData();
+    EXPECT_EQ(dm->chessManager.reinforcement, firstOnes);
+    ASSERT_EQ(int(dm->chessManager.chessPieces.size()), tiles);
+    for (int i = 0; i < tiles; ++i) EXPECT_EQ(dm->chessManager.chessPieces[std::size_t(i)], ChessStats(ChessType::MELEE, 1, i));
+    EXPECT_EQ(host::LogCapture::count("a battle uses at most 15"), 2u);  // one line per list
+    EXPECT_EQ(host::LogCapture::count("dropped entry"), 0u);
+    dm->SaveChessData();
+    EXPECT_LT(PlayerPrefs::GetString("chess_info").size(), 2000u);
 }
 
 TEST(ChessManagerJson, WritesCompactFieldsInOrderAndReadsMissingMembersAsDefaults) {
