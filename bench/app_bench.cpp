@@ -9,6 +9,7 @@
 #include "FrameTimes.h"
 #include "app/App.h"
 #include "host/Host.h"
+#include "host/Store.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ BENCHMARK(BM_AppSceneIdleFrame);
 void BM_AppTenMinutesOfPlay(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tandrel-bench-play";
     std::vector<double> frameUs;
+    host::Store::Writes writes;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         frameUs.clear();
@@ -49,9 +51,13 @@ void BM_AppTenMinutesOfPlay(benchmark::State& state) {
         std::ostringstream summary;
         app::run(o, summary);
         benchmark::DoNotOptimize(summary);
+        writes = host::Store::writes();
     }
     std::filesystem::remove_all(dir);
     benchsupport::reportFrameTimes(state, frameUs);
+    // Files the store wrote: on its writer thread (frames), and at once (pause, quit, Save).
+    state.counters["store_writes_background"] = double(writes.background);
+    state.counters["store_writes_immediate"] = double(writes.immediate);
 }
 BENCHMARK(BM_AppTenMinutesOfPlay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 #include "host/Store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/Executor.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -34,9 +37,6 @@ struct State {
     std::unordered_map<std::string, Value> table;
     bool dirty = false;
     std::string dataDir;
-    // A write failed and has not succeeded since: further failures are not
-    // logged again (the frame loop retries every frame).
-    bool writeFailing = false;
     // prefs.json exists but could not be read (permission, I/O): it is never
     // overwritten; each flush reads it again first. Until then the table holds
     // only this launch's writes, and `deleted` the keys this launch deleted
@@ -52,6 +52,31 @@ constexpr int kCorruptCopies = 3;
 State& state() {
     static State s;
     return s;
+}
+
+// What the writes report, from the writer thread and the main thread alike.
+struct DiskStatus {
+    std::mutex m;
+    // A write failed and none has succeeded since: further failures are not
+    // logged again (each frame retries).
+    bool failing = false;
+    Store::Writes writes;
+    // The newest write in the background failed and none has succeeded since:
+    // the next hand-off or flush writes the store again.
+    std::atomic<bool> retry{false};
+};
+
+DiskStatus& disk() {
+    static DiskStatus d;
+    return d;
+}
+
+// The port's writer thread for the store. The status is made first, so that it
+// outlives the worker, whose destruction at exit still writes a waiting snapshot.
+LatestJobWorker& writer() {
+    disk();
+    static LatestJobWorker w;
+    return w;
 }
 
 std::string prefsPath(const std::string& dir) {
@@ -311,29 +336,55 @@ void appendSection(std::string& out, const char* name, const std::vector<const s
 
 bool retryUnreadFile();
 
+// Replaces the file with one snapshot, on the writer thread or at once on the
+// caller's; true when it is on the disk. Touches nothing of the table.
+bool writeSnapshot(const std::string& dataDir, const std::string& path, const std::string& text, bool background) {
+    auto& d = disk();
+    try {
+        platform::Files::createDirectories(dataDir);
+        platform::Files::writeAtomic(path, text);
+    } catch (const std::exception& e) {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> g(d.m);
+            first = !d.failing;
+            d.failing = true;
+        }
+        if (background) d.retry = true;
+        if (first)
+            platform::Debug::LogError(std::string("PlayerPrefs: could not save ") + path + " (will retry): " +
+                                      e.what());
+        return false;
+    }
+    bool recovered = false;
+    {
+        std::lock_guard<std::mutex> g(d.m);
+        recovered = d.failing;
+        d.failing = false;
+        ++(background ? d.writes.background : d.writes.immediate);
+    }
+    // Snapshots reach the disk in the order taken: this one holds every change
+    // of a failed one before it.
+    d.retry = false;
+    if (recovered) platform::Debug::Log("PlayerPrefs: saved " + path + " again");
+    return true;
+}
+
+// Writes the store at once, after the write in flight (a snapshot still
+// waiting is older than this one and is dropped).
 bool writeNow() {
     auto& s = state();
+    writer().dropWaitingAndWait();
     if (s.dataDir.empty()) {
         s.dirty = false;
         return true;
     }
-    const std::string path = prefsPath(s.dataDir);
     if (s.fileUnread && !retryUnreadFile()) return false;
-    try {
-        const std::string text = Store::toText();
-        platform::Files::createDirectories(s.dataDir);
-        platform::Files::writeAtomic(path, text);
-        s.dirty = false;
-        if (s.writeFailing) platform::Debug::Log("PlayerPrefs: saved " + path + " again");
-        s.writeFailing = false;
-        return true;
-    } catch (const std::exception& e) {
-        if (!s.writeFailing)
-            platform::Debug::LogError(std::string("PlayerPrefs: could not save ") + path + " (will retry): " +
-                                      e.what());
-        s.writeFailing = true;
-        return false;
-    }
+    const std::string text = Store::toText();
+    s.dirty = false;
+    if (writeSnapshot(s.dataDir, prefsPath(s.dataDir), text, false)) return true;
+    s.dirty = true;
+    return false;
 }
 
 
@@ -505,10 +556,19 @@ bool retryUnreadFile() {
 }  // namespace
 
 void Store::open(const std::string& dataDir) {
+    // What was handed off lands first (a fresh process finds it on the disk).
+    writer().hold(false);
+    writer().waitIdle();
+    {
+        auto& d = disk();
+        std::lock_guard<std::mutex> g(d.m);
+        d.failing = false;
+        d.writes = {};
+        d.retry = false;
+    }
     auto& s = state();
     s.table.clear();
     s.dirty = false;
-    s.writeFailing = false;
     s.fileUnread = false;
     s.deleted.clear();
     s.deletedAll = false;
@@ -535,11 +595,40 @@ void Store::open(const std::string& dataDir) {
     setAside(path);
 }
 
-bool Store::dirty() { return state().dirty; }
+bool Store::dirty() { return state().dirty || disk().retry; }
 
 void Store::flushIfDirty() {
-    if (state().dirty) writeNow();
+    // A snapshot that was still waiting is dropped here and written below with
+    // everything since.
+    const bool dropped = writer().dropWaitingAndWait();
+    if (state().dirty || dropped || disk().retry) writeNow();
 }
+
+void Store::handOffIfDirty() {
+    auto& s = state();
+    if (!s.dirty && !disk().retry) return;
+    if (s.dataDir.empty()) {
+        s.dirty = false;
+        return;
+    }
+    // A file that could not be read is read again first, here as at a flush.
+    if (s.fileUnread && !retryUnreadFile()) return;
+    std::string text = toText();
+    s.dirty = false;
+    writer().hand([dir = s.dataDir, path = prefsPath(s.dataDir), text = std::move(text)] {
+        writeSnapshot(dir, path, text, true);
+    });
+}
+
+void Store::waitUntilWritten() { writer().waitIdle(); }
+
+Store::Writes Store::writes() {
+    auto& d = disk();
+    std::lock_guard<std::mutex> g(d.m);
+    return d.writes;
+}
+
+void Store::holdWriter(bool held) { writer().hold(held); }
 
 bool Store::loadFromText(const std::string& text) {
     auto& s = state();

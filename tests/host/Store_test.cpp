@@ -381,6 +381,7 @@ TEST_F(StoreOnDiskTest, TheEngineLoadsAtResetAndSavesAtTheEndOfAFrame) {
     PlayerPrefs::SetInt("coins", 40);
     EXPECT_FALSE(fs::exists(prefs()));
     host::Engine::step();
+    host::Store::waitUntilWritten();
     EXPECT_EQ(readFile(prefs()), R"({"ints":{"coins":40},"floats":{},"strings":{}})");
     host::Engine::reset(settings());
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 40);
