@@ -129,12 +129,15 @@ const char* sectionName(Section s) {
 }
 
 // Reads the file through the streaming interface: nothing is built but the
-// entries, nesting of any depth costs no stack, and floats are converted from
-// their own text (exactly, not through a double).
+// entries, nesting costs no stack, and floats are converted from their own text
+// (exactly, not through a double). An entry's value nested however deep is
+// skipped and dropped with that entry; anything else nested deeper than
+// kMaxJsonDepth is no file of ours and ends the read.
 class PrefsReader final : public nlohmann::json_sax<json> {
 public:
     std::unordered_map<std::string, Value> entries;
     bool notAnObject = false;
+    bool tooDeep = false;
 
     bool null() override { return scalar("null"); }
     bool boolean(bool) override { return scalar("a boolean"); }
@@ -187,7 +190,7 @@ public:
     }
     bool end_object() override {
         if (skip_ > 0) {
-            --skip_;
+            leaveSkipped();
             return true;
         }
         --depth_;
@@ -202,7 +205,7 @@ public:
         return enterSkipped("an array");
     }
     bool end_array() override {
-        --skip_;
+        leaveSkipped();
         return true;
     }
     bool key(string_t& k) override {
@@ -248,17 +251,27 @@ private:
     bool atEntry() const { return skip_ == 0 && depth_ == 2; }
     // An object or array where none belongs: everything inside is ignored.
     bool enterSkipped(const char* what) {
-        if (skip_ == 0 && what && !(depth_ == 1 && section_ == Section::Unknown)) {
-            if (depth_ == 1)
-                platform::Debug::LogError(std::string("PlayerPrefs: section \"") + sectionName(section_) +
-                                          "\" in prefs.json is " + what + ", not an object; dropped");
-            else
-                drop(section_ == Section::Ints ? "not a 32-bit integer"
-                     : section_ == Section::Floats ? "not a float"
-                                                   : "not a string");
+        if (skip_ == 0) {
+            inEntry_ = depth_ == 2;
+            if (what && !(depth_ == 1 && section_ == Section::Unknown)) {
+                if (depth_ == 1)
+                    platform::Debug::LogError(std::string("PlayerPrefs: section \"") + sectionName(section_) +
+                                              "\" in prefs.json is " + what + ", not an object; dropped");
+                else
+                    drop(section_ == Section::Ints ? "not a 32-bit integer"
+                         : section_ == Section::Floats ? "not a float"
+                                                       : "not a string");
+            }
         }
         ++skip_;
+        if (!inEntry_ && depth_ + skip_ > platform::kMaxJsonDepth) {
+            tooDeep = true;
+            return false;
+        }
         return true;
+    }
+    void leaveSkipped() {
+        if (--skip_ == 0) inEntry_ = false;
     }
     bool floatFromText(const std::string& text) {
         float f = 0;
@@ -281,6 +294,7 @@ private:
 
     int depth_ = 0;  // 1 inside the top object, 2 inside a section
     int skip_ = 0;   // nesting inside ignored content
+    bool inEntry_ = false;  // the ignored content is an entry's value
     Section section_ = Section::None;
     std::string key_;
 };
@@ -424,10 +438,6 @@ bool blankOutOfRangeNumbers(std::string& text) {
 
 // Parses a prefs.json text into `reader`; false (logged) when it does not read.
 bool parsePrefs(const std::string& original, PrefsReader& reader) {
-    if (auto why = platform::jsonNestingError(original)) {
-        platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: " + *why);
-        return false;
-    }
     std::string text = original;
     bool ok = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -445,6 +455,9 @@ bool parsePrefs(const std::string& original, PrefsReader& reader) {
     if (!ok) {
         if (reader.notAnObject)
             platform::Debug::LogError("PlayerPrefs: prefs.json is not a JSON object");
+        else if (reader.tooDeep)
+            platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: nested deeper than " +
+                                      std::to_string(platform::kMaxJsonDepth) + " levels outside its entries");
         else
             platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: " + reader.error);
     }

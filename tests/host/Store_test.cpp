@@ -318,6 +318,41 @@ TEST_F(StoreTest, BadEntriesAreDroppedAndTheRestKept) {
     EXPECT_FALSE(host::Store::dirty());
 }
 
+// However deep an entry's value nests, it costs that entry only: its neighbours
+// and the other sections read, and the file stays where it is.
+TEST_F(StoreTest, AnEntryNestedDeeplyIsDroppedAlone) {
+    std::string objects;
+    for (int i = 0; i < 10000; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(10000, '}');
+    const struct {
+        const char* section;
+        const char* before;  // the entries on either side, of the section's kind
+        const char* after;
+        std::string value;
+    } cases[] = {
+        {"ints", "3", "4", std::string(10000, '[') + std::string(10000, ']')},
+        {"floats", "3.5", "4.5", "[" + std::string(5000, '[') + "1.5" + std::string(5000, ']') + ",2]"},
+        {"strings", "\"x\"", "\"y\"", objects},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const std::string section = std::string("\"") + c.section + "\":{\"before\":" + c.before +
+                                    ",\"deep\":" + c.value + ",\"after\":" + c.after + "}";
+        writeFile(prefs(), R"({"ints":{"a":1},"floats":{"f":0.5},"strings":{"s":"kept"},)" + section + "}");
+        host::LogCapture::clear();
+        reopen();
+        EXPECT_FALSE(PlayerPrefs::HasKey("deep"));
+        EXPECT_TRUE(host::LogCapture::contains(std::string("dropped entry \"deep\" in \"") + c.section + "\""));
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+        EXPECT_EQ(PlayerPrefs::GetFloat("f"), 0.5f);
+        EXPECT_EQ(PlayerPrefs::GetString("s"), "kept");
+        EXPECT_TRUE(PlayerPrefs::HasKey("before"));
+        EXPECT_TRUE(PlayerPrefs::HasKey("after"));
+        EXPECT_FALSE(host::LogCapture::contains("unreadable"));
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{"prefs.json"});
+    }
+}
+
 TEST_F(StoreTest, ASectionOfTheWrongTypeIsDroppedAlone) {
     writeFile(prefs(), R"({"ints":[1,2],"floats":7,"strings":{"s":"kept"}})");
     reopen();
