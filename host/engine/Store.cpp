@@ -301,10 +301,40 @@ private:
 
 // ---- Writing ---------------------------------------------------------------
 
-// A JSON string literal; text that is not UTF-8 cannot go into the file as it
-// is, so its bad bytes become U+FFFD (with a log line) rather than making the
-// whole file unreadable.
+// A JSON string literal as the JSON library writes it: the main thread takes
+// one snapshot per changed frame, so plain ASCII text (nearly every key and
+// value) is escaped here without building a JSON value; anything else goes
+// through the library, which checks the UTF-8. Text that is not UTF-8 cannot go
+// into the file as it is, so its bad bytes become U+FFFD (with a log line)
+// rather than making the whole file unreadable.
 void appendQuoted(std::string& out, const std::string& s, const char* what) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += '"';
+        std::size_t plain = 0;  // start of the run not yet copied
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const char c = s[i];
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out.append(s, plain, i - plain);
+            plain = i + 1;
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    out += "\\u00";
+                    out += kHex[(c >> 4) & 0xF];
+                    out += kHex[c & 0xF];
+            }
+        }
+        out.append(s, plain, std::string::npos);
+        out += '"';
+        return;
+    }
     json j = s;
     try {
         out += j.dump();

@@ -1,6 +1,7 @@
 #include "host/Store.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cmath>
@@ -195,6 +196,28 @@ TEST_F(StoreTest, UnusualKeysAndValuesSurvive) {
     reopen();
     for (std::size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(PlayerPrefs::GetString(keys[i]), keys[i] + "=" + std::to_string(i)) << i;
+}
+
+// Keys and values are written exactly as the JSON library writes a string,
+// whatever the bytes (every ASCII one, and text beyond ASCII).
+TEST_F(StoreTest, TextIsWrittenAsTheJsonLibraryWritesIt) {
+    std::string ascii;
+    for (int c = 0; c < 128; ++c) ascii += char(c);
+    const std::string reversed(ascii.rbegin(), ascii.rend());
+    const std::pair<std::string, std::string> cases[] = {
+        {ascii, reversed},
+        {"ünï€ode \x01\"", "tab\t\u00e9\x7f"},
+        {"plain", "ünï€ode"},
+    };
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString(key, value);
+        EXPECT_EQ(host::Store::toText(), R"({"ints":{},"floats":{},"strings":{)" + nlohmann::json(key).dump() + ":" +
+                                             nlohmann::json(value).dump() + "}}");
+        ASSERT_TRUE(host::Store::loadFromText(host::Store::toText()));
+        EXPECT_EQ(PlayerPrefs::GetString(key), value);
+    }
 }
 
 TEST_F(StoreTest, TextThatIsNotUtf8IsSavedReplacedAndTheFileStaysReadable) {
