@@ -1,4 +1,5 @@
-// The key-value store with 1,000 keys: reads, writes, and a flush to disk.
+// The key-value store with 1,000 keys: reads, writes, a flush to disk and the
+// hand-off of a frame to the writer thread.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -79,6 +80,31 @@ void BM_StoreFlush1000(benchmark::State& state) {
     std::filesystem::remove_all(tmpl, ec);
 }
 BENCHMARK(BM_StoreFlush1000);
+
+// One change and the end of a frame as the frame sees it: the snapshot is taken
+// and handed to the writer thread, which writes what is newest when it gets to it.
+void BM_StoreHandOff1000(benchmark::State& state) {
+    char tmpl[] = "/tmp/tandrel-store-bench-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    host::Engine::reset();
+    host::Store::open(tmpl);
+    const auto k = keys();
+    fill(k);
+    int round = 0;
+    for (auto _ : state) {
+        platform::PlayerPrefs::SetInt(k[0], ++round);
+        host::Store::handOffIfDirty();
+    }
+    host::Store::waitUntilWritten();
+    state.counters["files_written"] = double(host::Store::writes().background);
+    host::Engine::shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+}
+BENCHMARK(BM_StoreHandOff1000);
 
 // The text of the file alone, without the disk.
 void BM_StoreToText1000(benchmark::State& state) {

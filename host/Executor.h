@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace host {
 
@@ -26,6 +27,36 @@ struct Executor {
     // Times the worker was woken to run released work (a frame with nothing due
     // wakes it not at all).
     static std::uint64_t wakeups();
+};
+
+// A worker thread of the port for work that must not hold up a frame, such as
+// writing a file. It runs one job at a time, in the order handed over, as soon
+// as it can (real time, not the simulated clock). A job handed over while an
+// earlier one still waits replaces it: the newest wins; the running job always
+// finishes. Callable from the main thread; exceptions leaving a job are caught
+// and logged. The thread starts with the first job; destruction runs the job
+// still waiting, then stops.
+class LatestJobWorker {
+public:
+    LatestJobWorker();
+    ~LatestJobWorker();
+    LatestJobWorker(const LatestJobWorker&) = delete;
+    LatestJobWorker& operator=(const LatestJobWorker&) = delete;
+
+    void hand(std::function<void()> job);
+    // Waits until no job waits or runs.
+    void waitIdle();
+    // Drops the waiting job, if any, and waits for the running one; true when a
+    // job was dropped.
+    bool dropWaitingAndWait();
+    // While held, the thread starts no new job (the running one finishes). Tests
+    // use it to see that nothing waits on the job and that waiting jobs coalesce;
+    // waitIdle with a job waiting under a hold would never return.
+    void hold(bool held);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace host

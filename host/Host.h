@@ -48,11 +48,14 @@ public:
     // The old scene is dropped without calling any hook (as when a process is
     // killed); call quit() first for an orderly end.
     static void reset(const Settings& s = Settings{});
-    // Joins the foreign executor and clears the scene (end of a test or of the app).
+    // Joins the foreign executor, clears the scene and waits for the store's
+    // writer thread (end of a test or of the app).
     static void shutdown();
     static const Settings& settings();
 
     // Runs one frame of `dt` seconds of unscaled time (scaled by the time scale).
+    // A store changed in the frame is handed to its writer thread at the end:
+    // read prefs.json after Store::waitUntilWritten.
     static void step(float dt = 1.0f / 60.0f);
     static void runFrames(int frames, float dt = 1.0f / 60.0f);
     // Runs frames until `seconds` of unscaled time passed.

@@ -59,6 +59,7 @@ void runPhase(Engine::Phase phase) {
     }
 }
 
+// Pause and quit: the store reaches the disk before the call returns.
 void flushStore() {
     engine::guarded([] { Store::flushIfDirty(); });
 }
@@ -101,6 +102,7 @@ void Engine::shutdown() {
     Busy busy;
     engine::guarded([] { Executor::join(); });
     dropWorld();
+    engine::guarded([] { Store::waitUntilWritten(); });
 }
 
 const Settings& Engine::settings() { return g_settings; }
@@ -147,9 +149,10 @@ void Engine::step(float dt) {
     engine::resumeEndOfFrame();
     // 12. The main-thread action queue.
     engine::drainDispatcher();
-    // 13. Deferred destroys, 14. the store.
+    // 13. Deferred destroys, 14. the store: its snapshot goes to the writer
+    // thread, and the frame does not wait for the disk.
     engine::runDeferredDestroys();
-    flushStore();
+    engine::guarded([] { Store::handOffIfDirty(); });
 }
 
 void Engine::runFrames(int frames, float dt) {

@@ -5,6 +5,9 @@
 // A frame with nothing due neither takes the lock nor wakes the worker: the
 // earliest due time is kept beside the queue, and a post wakes the worker only
 // when runDue has released the new task's time.
+//
+// Also the port's latest-job worker: a thread for file work off the main
+// thread, where a waiting job is replaced by a newer one.
 #include "host/Executor.h"
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <queue>
 #include <thread>
 #include <vector>
@@ -195,6 +199,80 @@ std::size_t Executor::pending() {
 std::uint64_t Executor::wakeups() {
     if (gGone) return 0;
     return worker().wakeups();
+}
+
+struct LatestJobWorker::Impl {
+    std::mutex m;
+    std::condition_variable wake;  // worker: a job to start, or stop
+    std::condition_variable idle;  // waiters: a job finished
+    std::optional<std::function<void()>> waiting;
+    bool running = false;
+    bool held = false;
+    bool stop = false;
+    std::thread thread;
+
+    bool canStart() const { return waiting.has_value() && !held; }
+
+    void loop() {
+        std::unique_lock<std::mutex> l(m);
+        for (;;) {
+            wake.wait(l, [&] { return stop || canStart(); });
+            if (!waiting) return;  // stopping with nothing left to run
+            std::function<void()> job = std::move(*waiting);
+            waiting.reset();
+            running = true;
+            l.unlock();
+            runContained(job);
+            job = nullptr;  // destroy captures off the lock
+            l.lock();
+            running = false;
+            idle.notify_all();
+        }
+    }
+};
+
+LatestJobWorker::LatestJobWorker() : impl_(std::make_unique<Impl>()) {}
+
+LatestJobWorker::~LatestJobWorker() {
+    {
+        std::lock_guard<std::mutex> g(impl_->m);
+        impl_->stop = true;
+        impl_->held = false;  // the waiting job still runs
+    }
+    impl_->wake.notify_all();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void LatestJobWorker::hand(std::function<void()> job) {
+    if (!job) return;
+    {
+        std::lock_guard<std::mutex> g(impl_->m);
+        if (impl_->stop) return;
+        impl_->waiting = std::move(job);
+        if (!impl_->thread.joinable()) impl_->thread = std::thread([this] { impl_->loop(); });
+    }
+    impl_->wake.notify_all();
+}
+
+void LatestJobWorker::waitIdle() {
+    std::unique_lock<std::mutex> l(impl_->m);
+    impl_->idle.wait(l, [&] { return !impl_->running && !impl_->waiting; });
+}
+
+bool LatestJobWorker::dropWaitingAndWait() {
+    std::unique_lock<std::mutex> l(impl_->m);
+    const bool dropped = impl_->waiting.has_value();
+    impl_->waiting.reset();
+    impl_->idle.wait(l, [&] { return !impl_->running; });
+    return dropped;
+}
+
+void LatestJobWorker::hold(bool held) {
+    {
+        std::lock_guard<std::mutex> g(impl_->m);
+        impl_->held = held;
+    }
+    impl_->wake.notify_all();
 }
 
 // A fresh process has no foreign work in flight.

@@ -3,6 +3,7 @@
 #include "host/Store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/Executor.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -34,9 +37,6 @@ struct State {
     std::unordered_map<std::string, Value> table;
     bool dirty = false;
     std::string dataDir;
-    // A write failed and has not succeeded since: further failures are not
-    // logged again (the frame loop retries every frame).
-    bool writeFailing = false;
     // prefs.json exists but could not be read (permission, I/O): it is never
     // overwritten; each flush reads it again first. Until then the table holds
     // only this launch's writes, and `deleted` the keys this launch deleted
@@ -52,6 +52,31 @@ constexpr int kCorruptCopies = 3;
 State& state() {
     static State s;
     return s;
+}
+
+// What the writes report, from the writer thread and the main thread alike.
+struct DiskStatus {
+    std::mutex m;
+    // A write failed and none has succeeded since: further failures are not
+    // logged again (each frame retries).
+    bool failing = false;
+    Store::Writes writes;
+    // The newest write in the background failed and none has succeeded since:
+    // the next hand-off or flush writes the store again.
+    std::atomic<bool> retry{false};
+};
+
+DiskStatus& disk() {
+    static DiskStatus d;
+    return d;
+}
+
+// The port's writer thread for the store. The status is made first, so that it
+// outlives the worker, whose destruction at exit still writes a waiting snapshot.
+LatestJobWorker& writer() {
+    disk();
+    static LatestJobWorker w;
+    return w;
 }
 
 std::string prefsPath(const std::string& dir) {
@@ -104,12 +129,15 @@ const char* sectionName(Section s) {
 }
 
 // Reads the file through the streaming interface: nothing is built but the
-// entries, nesting of any depth costs no stack, and floats are converted from
-// their own text (exactly, not through a double).
+// entries, nesting costs no stack, and floats are converted from their own text
+// (exactly, not through a double). An entry's value nested however deep is
+// skipped and dropped with that entry; anything else nested deeper than
+// kMaxJsonDepth is no file of ours and ends the read.
 class PrefsReader final : public nlohmann::json_sax<json> {
 public:
     std::unordered_map<std::string, Value> entries;
     bool notAnObject = false;
+    bool tooDeep = false;
 
     bool null() override { return scalar("null"); }
     bool boolean(bool) override { return scalar("a boolean"); }
@@ -162,7 +190,7 @@ public:
     }
     bool end_object() override {
         if (skip_ > 0) {
-            --skip_;
+            leaveSkipped();
             return true;
         }
         --depth_;
@@ -177,7 +205,7 @@ public:
         return enterSkipped("an array");
     }
     bool end_array() override {
-        --skip_;
+        leaveSkipped();
         return true;
     }
     bool key(string_t& k) override {
@@ -223,17 +251,27 @@ private:
     bool atEntry() const { return skip_ == 0 && depth_ == 2; }
     // An object or array where none belongs: everything inside is ignored.
     bool enterSkipped(const char* what) {
-        if (skip_ == 0 && what && !(depth_ == 1 && section_ == Section::Unknown)) {
-            if (depth_ == 1)
-                platform::Debug::LogError(std::string("PlayerPrefs: section \"") + sectionName(section_) +
-                                          "\" in prefs.json is " + what + ", not an object; dropped");
-            else
-                drop(section_ == Section::Ints ? "not a 32-bit integer"
-                     : section_ == Section::Floats ? "not a float"
-                                                   : "not a string");
+        if (skip_ == 0) {
+            inEntry_ = depth_ == 2;
+            if (what && !(depth_ == 1 && section_ == Section::Unknown)) {
+                if (depth_ == 1)
+                    platform::Debug::LogError(std::string("PlayerPrefs: section \"") + sectionName(section_) +
+                                              "\" in prefs.json is " + what + ", not an object; dropped");
+                else
+                    drop(section_ == Section::Ints ? "not a 32-bit integer"
+                         : section_ == Section::Floats ? "not a float"
+                                                       : "not a string");
+            }
         }
         ++skip_;
+        if (!inEntry_ && depth_ + skip_ > platform::kMaxJsonDepth) {
+            tooDeep = true;
+            return false;
+        }
         return true;
+    }
+    void leaveSkipped() {
+        if (--skip_ == 0) inEntry_ = false;
     }
     bool floatFromText(const std::string& text) {
         float f = 0;
@@ -256,16 +294,47 @@ private:
 
     int depth_ = 0;  // 1 inside the top object, 2 inside a section
     int skip_ = 0;   // nesting inside ignored content
+    bool inEntry_ = false;  // the ignored content is an entry's value
     Section section_ = Section::None;
     std::string key_;
 };
 
 // ---- Writing ---------------------------------------------------------------
 
-// A JSON string literal; text that is not UTF-8 cannot go into the file as it
-// is, so its bad bytes become U+FFFD (with a log line) rather than making the
-// whole file unreadable.
+// A JSON string literal as the JSON library writes it: the main thread takes
+// one snapshot per changed frame, so plain ASCII text (nearly every key and
+// value) is escaped here without building a JSON value; anything else goes
+// through the library, which checks the UTF-8. Text that is not UTF-8 cannot go
+// into the file as it is, so its bad bytes become U+FFFD (with a log line)
+// rather than making the whole file unreadable.
 void appendQuoted(std::string& out, const std::string& s, const char* what) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += '"';
+        std::size_t plain = 0;  // start of the run not yet copied
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const char c = s[i];
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out.append(s, plain, i - plain);
+            plain = i + 1;
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    out += "\\u00";
+                    out += kHex[(c >> 4) & 0xF];
+                    out += kHex[c & 0xF];
+            }
+        }
+        out.append(s, plain, std::string::npos);
+        out += '"';
+        return;
+    }
     json j = s;
     try {
         out += j.dump();
@@ -311,29 +380,55 @@ void appendSection(std::string& out, const char* name, const std::vector<const s
 
 bool retryUnreadFile();
 
+// Replaces the file with one snapshot, on the writer thread or at once on the
+// caller's; true when it is on the disk. Touches nothing of the table.
+bool writeSnapshot(const std::string& dataDir, const std::string& path, const std::string& text, bool background) {
+    auto& d = disk();
+    try {
+        platform::Files::createDirectories(dataDir);
+        platform::Files::writeAtomic(path, text);
+    } catch (const std::exception& e) {
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> g(d.m);
+            first = !d.failing;
+            d.failing = true;
+        }
+        if (background) d.retry = true;
+        if (first)
+            platform::Debug::LogError(std::string("PlayerPrefs: could not save ") + path + " (will retry): " +
+                                      e.what());
+        return false;
+    }
+    bool recovered = false;
+    {
+        std::lock_guard<std::mutex> g(d.m);
+        recovered = d.failing;
+        d.failing = false;
+        ++(background ? d.writes.background : d.writes.immediate);
+    }
+    // Snapshots reach the disk in the order taken: this one holds every change
+    // of a failed one before it.
+    d.retry = false;
+    if (recovered) platform::Debug::Log("PlayerPrefs: saved " + path + " again");
+    return true;
+}
+
+// Writes the store at once, after the write in flight (a snapshot still
+// waiting is older than this one and is dropped).
 bool writeNow() {
     auto& s = state();
+    writer().dropWaitingAndWait();
     if (s.dataDir.empty()) {
         s.dirty = false;
         return true;
     }
-    const std::string path = prefsPath(s.dataDir);
     if (s.fileUnread && !retryUnreadFile()) return false;
-    try {
-        const std::string text = Store::toText();
-        platform::Files::createDirectories(s.dataDir);
-        platform::Files::writeAtomic(path, text);
-        s.dirty = false;
-        if (s.writeFailing) platform::Debug::Log("PlayerPrefs: saved " + path + " again");
-        s.writeFailing = false;
-        return true;
-    } catch (const std::exception& e) {
-        if (!s.writeFailing)
-            platform::Debug::LogError(std::string("PlayerPrefs: could not save ") + path + " (will retry): " +
-                                      e.what());
-        s.writeFailing = true;
-        return false;
-    }
+    const std::string text = Store::toText();
+    s.dirty = false;
+    if (writeSnapshot(s.dataDir, prefsPath(s.dataDir), text, false)) return true;
+    s.dirty = true;
+    return false;
 }
 
 
@@ -373,10 +468,6 @@ bool blankOutOfRangeNumbers(std::string& text) {
 
 // Parses a prefs.json text into `reader`; false (logged) when it does not read.
 bool parsePrefs(const std::string& original, PrefsReader& reader) {
-    if (auto why = platform::jsonNestingError(original)) {
-        platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: " + *why);
-        return false;
-    }
     std::string text = original;
     bool ok = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -394,6 +485,9 @@ bool parsePrefs(const std::string& original, PrefsReader& reader) {
     if (!ok) {
         if (reader.notAnObject)
             platform::Debug::LogError("PlayerPrefs: prefs.json is not a JSON object");
+        else if (reader.tooDeep)
+            platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: nested deeper than " +
+                                      std::to_string(platform::kMaxJsonDepth) + " levels outside its entries");
         else
             platform::Debug::LogError("PlayerPrefs: prefs.json is not valid JSON: " + reader.error);
     }
@@ -505,10 +599,19 @@ bool retryUnreadFile() {
 }  // namespace
 
 void Store::open(const std::string& dataDir) {
+    // What was handed off lands first (a fresh process finds it on the disk).
+    writer().hold(false);
+    writer().waitIdle();
+    {
+        auto& d = disk();
+        std::lock_guard<std::mutex> g(d.m);
+        d.failing = false;
+        d.writes = {};
+        d.retry = false;
+    }
     auto& s = state();
     s.table.clear();
     s.dirty = false;
-    s.writeFailing = false;
     s.fileUnread = false;
     s.deleted.clear();
     s.deletedAll = false;
@@ -535,11 +638,40 @@ void Store::open(const std::string& dataDir) {
     setAside(path);
 }
 
-bool Store::dirty() { return state().dirty; }
+bool Store::dirty() { return state().dirty || disk().retry; }
 
 void Store::flushIfDirty() {
-    if (state().dirty) writeNow();
+    // A snapshot that was still waiting is dropped here and written below with
+    // everything since.
+    const bool dropped = writer().dropWaitingAndWait();
+    if (state().dirty || dropped || disk().retry) writeNow();
 }
+
+void Store::handOffIfDirty() {
+    auto& s = state();
+    if (!s.dirty && !disk().retry) return;
+    if (s.dataDir.empty()) {
+        s.dirty = false;
+        return;
+    }
+    // A file that could not be read is read again first, here as at a flush.
+    if (s.fileUnread && !retryUnreadFile()) return;
+    std::string text = toText();
+    s.dirty = false;
+    writer().hand([dir = s.dataDir, path = prefsPath(s.dataDir), text = std::move(text)] {
+        writeSnapshot(dir, path, text, true);
+    });
+}
+
+void Store::waitUntilWritten() { writer().waitIdle(); }
+
+Store::Writes Store::writes() {
+    auto& d = disk();
+    std::lock_guard<std::mutex> g(d.m);
+    return d.writes;
+}
+
+void Store::holdWriter(bool held) { writer().hold(held); }
 
 bool Store::loadFromText(const std::string& text) {
     auto& s = state();

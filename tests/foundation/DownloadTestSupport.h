@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Store.h"
 #include "platform/Image.h"
 #include "support/LocalServer.h"
 
@@ -135,8 +136,10 @@ using testsupport::refusedUrl;
 class DataDirTest : public testsupport::DataFolderTest {
 protected:
     fs::path cacheDir() const { return dir / "caches"; }
-    // Files in a folder that end in ".tmp" (left-over temporaries).
+    // Files in a folder that end in ".tmp" (left-over temporaries). The store's
+    // writer thread may be replacing prefs.json in the data folder: it finishes first.
     static int temporaries(const fs::path& folder) {
+        host::Store::waitUntilWritten();
         int n = 0;
         std::error_code ec;
         for (auto& e : fs::recursive_directory_iterator(folder, ec))

@@ -1,6 +1,7 @@
 #include "host/Store.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <bit>
 #include <cmath>
@@ -197,6 +198,28 @@ TEST_F(StoreTest, UnusualKeysAndValuesSurvive) {
         EXPECT_EQ(PlayerPrefs::GetString(keys[i]), keys[i] + "=" + std::to_string(i)) << i;
 }
 
+// Keys and values are written exactly as the JSON library writes a string,
+// whatever the bytes (every ASCII one, and text beyond ASCII).
+TEST_F(StoreTest, TextIsWrittenAsTheJsonLibraryWritesIt) {
+    std::string ascii;
+    for (int c = 0; c < 128; ++c) ascii += char(c);
+    const std::string reversed(ascii.rbegin(), ascii.rend());
+    const std::pair<std::string, std::string> cases[] = {
+        {ascii, reversed},
+        {"ünï€ode \x01\"", "tab\t\u00e9\x7f"},
+        {"plain", "ünï€ode"},
+    };
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(key);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString(key, value);
+        EXPECT_EQ(host::Store::toText(), R"({"ints":{},"floats":{},"strings":{)" + nlohmann::json(key).dump() + ":" +
+                                             nlohmann::json(value).dump() + "}}");
+        ASSERT_TRUE(host::Store::loadFromText(host::Store::toText()));
+        EXPECT_EQ(PlayerPrefs::GetString(key), value);
+    }
+}
+
 TEST_F(StoreTest, TextThatIsNotUtf8IsSavedReplacedAndTheFileStaysReadable) {
     reopen();
     PlayerPrefs::SetString("bad", "a\xff" "b");
@@ -318,6 +341,41 @@ TEST_F(StoreTest, BadEntriesAreDroppedAndTheRestKept) {
     EXPECT_FALSE(host::Store::dirty());
 }
 
+// However deep an entry's value nests, it costs that entry only: its neighbours
+// and the other sections read, and the file stays where it is.
+TEST_F(StoreTest, AnEntryNestedDeeplyIsDroppedAlone) {
+    std::string objects;
+    for (int i = 0; i < 10000; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(10000, '}');
+    const struct {
+        const char* section;
+        const char* before;  // the entries on either side, of the section's kind
+        const char* after;
+        std::string value;
+    } cases[] = {
+        {"ints", "3", "4", std::string(10000, '[') + std::string(10000, ']')},
+        {"floats", "3.5", "4.5", "[" + std::string(5000, '[') + "1.5" + std::string(5000, ']') + ",2]"},
+        {"strings", "\"x\"", "\"y\"", objects},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        const std::string section = std::string("\"") + c.section + "\":{\"before\":" + c.before +
+                                    ",\"deep\":" + c.value + ",\"after\":" + c.after + "}";
+        writeFile(prefs(), R"({"ints":{"a":1},"floats":{"f":0.5},"strings":{"s":"kept"},)" + section + "}");
+        host::LogCapture::clear();
+        reopen();
+        EXPECT_FALSE(PlayerPrefs::HasKey("deep"));
+        EXPECT_TRUE(host::LogCapture::contains(std::string("dropped entry \"deep\" in \"") + c.section + "\""));
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+        EXPECT_EQ(PlayerPrefs::GetFloat("f"), 0.5f);
+        EXPECT_EQ(PlayerPrefs::GetString("s"), "kept");
+        EXPECT_TRUE(PlayerPrefs::HasKey("before"));
+        EXPECT_TRUE(PlayerPrefs::HasKey("after"));
+        EXPECT_FALSE(host::LogCapture::contains("unreadable"));
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{"prefs.json"});
+    }
+}
+
 TEST_F(StoreTest, ASectionOfTheWrongTypeIsDroppedAlone) {
     writeFile(prefs(), R"({"ints":[1,2],"floats":7,"strings":{"s":"kept"}})");
     reopen();
@@ -381,6 +439,7 @@ TEST_F(StoreOnDiskTest, TheEngineLoadsAtResetAndSavesAtTheEndOfAFrame) {
     PlayerPrefs::SetInt("coins", 40);
     EXPECT_FALSE(fs::exists(prefs()));
     host::Engine::step();
+    host::Store::waitUntilWritten();
     EXPECT_EQ(readFile(prefs()), R"({"ints":{"coins":40},"floats":{},"strings":{}})");
     host::Engine::reset(settings());
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 40);
