@@ -41,9 +41,17 @@ Quaternion fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), f
 Vector3 absv(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Bullet never pairs two static objects: contacts need a moving side.
-constexpr int kStaticGroup = 1;
-constexpr int kMovingGroup = 2;
+// Bullet's filter groups. The broadphase only makes the pairs that can ever
+// report a contact or push something: a trigger pair needs a moving side, a
+// collision pair a simulated body (see `counts`). Two static objects, or two
+// that only follow their transforms (character controllers, kinematic bodies),
+// are never paired, so a crowd of them costs no pair bookkeeping.
+constexpr int kStaticGroup = 1;          // static, solid
+constexpr int kMovingGroup = 2;          // follows its transform, solid
+constexpr int kStaticTriggerGroup = 4;   // static trigger
+constexpr int kMovingTriggerGroup = 8;   // trigger that follows its transform
+constexpr int kDynamicGroup = 16;        // simulated body, trigger or solid
+constexpr int kAllGroups = kStaticGroup | kMovingGroup | kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
 constexpr float kMinExtent = 1e-4f;
 // Contact points this close count as touching.
 constexpr float kTouchSlack = 1e-3f;
@@ -126,7 +134,15 @@ struct World {
     std::uint64_t syncedChanges = 0;  // Transform::changeCount() at the last sync
     bool joined = false;              // a collider joined since the last sync
 
-    World() { world.setGravity(bt(gravity)); }
+    World() {
+        world.setGravity(bt(gravity));
+        // Moved objects are re-placed in the tree as they are synced, and the
+        // search for their new pairs waits for the step, which runs it once
+        // for all of them (queries walk the tree, never the pairs).
+        broadphase.m_deferedcollide = true;
+        // Every object's box is refreshed at each step (syncing leaves that to it).
+        world.setForceUpdateAllAabbs(true);
+    }
     ~World() {
         for (auto& e : entries)
             if (e->inWorld) world.removeCollisionObject(e->object.get());
@@ -218,6 +234,23 @@ btTransform poseOf(const Collider& c) {
     return out;
 }
 
+int filterGroup(const Entry& e) {
+    if (e.dynamicBody()) return kDynamicGroup;
+    if (e.key.trigger) return e.moving() ? kMovingTriggerGroup : kStaticTriggerGroup;
+    return e.moving() ? kMovingGroup : kStaticGroup;
+}
+
+// The groups a member of `group` may pair with (Bullet pairs two objects when
+// each one's group is in the other's mask).
+int filterMask(int group) {
+    switch (group) {
+        case kStaticGroup: return kMovingTriggerGroup | kDynamicGroup;
+        case kMovingGroup: return kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
+        case kStaticTriggerGroup: return kMovingGroup | kMovingTriggerGroup | kDynamicGroup;
+        default: return kAllGroups;
+    }
+}
+
 void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
     removeFromWorld(w, e);
     e.object.reset();
@@ -254,8 +287,8 @@ void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
     e.object->forceActivationState(DISABLE_DEACTIVATION);
     const bool moving = e.moving();
     e.builtMoving = moving;
-    const int group = moving ? kMovingGroup : kStaticGroup;
-    const int mask = moving ? (kStaticGroup | kMovingGroup) : kMovingGroup;
+    const int group = filterGroup(e);
+    const int mask = filterMask(group);
     if (k.kind == Kind::Body)
         w.world.addRigidBody(static_cast<btRigidBody*>(e.object.get()), group, mask);
     else
@@ -265,13 +298,20 @@ void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
 }
 
 bool sameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+// The same three axis columns (the translation may differ).
+bool sameBasis(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 3; ++c)
+        if (std::memcmp(a.m[c], b.m[c], sizeof a.m[c]) != 0) return false;
+    return true;
+}
 
 // Follows moves, field changes and the object's rigid body coming or going.
 void syncEntry(World& w, Entry& e, bool forStep) {
     Collider* c = e.collider;
     const Matrix4x4& m = c->transform().localToWorldMatrix();
     const bool moved = !e.built || !sameMatrix(m, e.synced);
-    if (moved) e.scale = absv(c->transform().lossyScale());
+    // Only a change of the matrix's rotation and scale part can change the scale.
+    if (moved && (!e.built || !sameBasis(m, e.synced))) e.scale = absv(c->transform().lossyScale());
     const auto& comps = c->gameObject().components();
     // Adding or removing a component changes the count; a rigid body marked
     // destroyed already tests as absent through its handle.
@@ -290,7 +330,8 @@ void syncEntry(World& w, Entry& e, bool forStep) {
         const btTransform pose = poseOf(*c);
         e.object->setWorldTransform(pose);
         if (k.kind == Kind::Body) static_cast<btRigidBody*>(e.object.get())->setInterpolationWorldTransform(pose);
-        w.world.updateSingleAabb(e.object.get());
+        // The step itself brings every object's box up to date.
+        if (!forStep) w.world.updateSingleAabb(e.object.get());
         e.synced = m;
     }
     if (k.kind == Kind::Body && !k.kinematic && rb) {
@@ -514,8 +555,8 @@ struct RayHits : btCollisionWorld::RayResultCallback {
     RayHits(int mask, bool all, btVector3 from, btVector3 to) : mask(mask), all(all), from(from), to(to) {
         // The exact cast against convex shapes, not the approximate default.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        m_collisionFilterGroup = kStaticGroup | kMovingGroup;
-        m_collisionFilterMask = kStaticGroup | kMovingGroup;
+        m_collisionFilterGroup = kAllGroups;
+        m_collisionFilterMask = kAllGroups;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return queryable(entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask);
@@ -562,8 +603,8 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     std::vector<Collider*> found;
     OverlapHits(int mask, const btCollisionObject* probe) : mask(mask), probe(probe) {
-        m_collisionFilterGroup = kStaticGroup | kMovingGroup;
-        m_collisionFilterMask = kStaticGroup | kMovingGroup;
+        m_collisionFilterGroup = kAllGroups;
+        m_collisionFilterMask = kAllGroups;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -653,8 +694,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             const btCollisionObject* self;
             Sweep(const btVector3& a, const btVector3& b, const btCollisionObject* s)
                 : ClosestConvexResultCallback(a, b), self(s) {
-                m_collisionFilterGroup = kStaticGroup | kMovingGroup;
-                m_collisionFilterMask = kStaticGroup | kMovingGroup;
+                m_collisionFilterGroup = kAllGroups;
+                m_collisionFilterMask = kAllGroups;
             }
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
