@@ -94,6 +94,7 @@ struct Entry {
     CapsuleCollider* capsule = nullptr;
     CharacterController* controller = nullptr;
     bool inWorld = false;
+    bool leaving = false;  // out of play, still in Bullet until the next step takes it out
 
     bool alive() const {
         auto s = weak.lock();
@@ -119,15 +120,30 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+// Bullet's pair cache, which can be told that the pairs of the objects being
+// taken out are gone already: Bullet otherwise walks every pair twice for each
+// object it removes.
+struct PairCache : btHashedOverlappingPairCache {
+    bool cleared = false;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!cleared) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!cleared) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+};
+
 struct World {
     btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Entry>> entries;  // by age
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
+    std::vector<Entry*> leaving;  // out of play since the last step, still in Bullet
     Vector3 gravity{0, -9.81f, 0};
     std::uint64_t nextId = 1;
     std::int64_t fullSyncFrame = -1;
@@ -166,9 +182,46 @@ World& world() {
 }
 
 void removeFromWorld(World& w, Entry& e) {
+    e.leaving = false;
     if (!e.inWorld) return;
     w.world.removeCollisionObject(e.object.get());
     e.inWorld = false;
+}
+
+// Takes an entry out of play at once (no query, sweep or contact sees an
+// entry that is not live); Bullet lets go of its object at the next step,
+// together with the others that left.
+void leaveWorld(World& w, Entry& e) {
+    if (!e.inWorld || e.leaving) return;
+    e.leaving = true;
+    w.leaving.push_back(&e);
+}
+
+// One walk over Bullet's pairs drops those of every object that left; the
+// objects then go without a walk each.
+void flushLeaving(World& w) {
+    if (w.leaving.empty()) return;
+    std::vector<Entry*> going;
+    for (Entry* e : w.leaving)
+        if (e->leaving && e->inWorld) going.push_back(e);
+    w.leaving.clear();
+    if (going.empty()) return;
+    std::vector<const btBroadphaseProxy*> proxies;
+    proxies.reserve(going.size());
+    for (Entry* e : going) proxies.push_back(e->object->getBroadphaseHandle());
+    std::sort(proxies.begin(), proxies.end());
+    struct Drop : btOverlapCallback {
+        const std::vector<const btBroadphaseProxy*>* proxies;
+        bool processOverlap(btBroadphasePair& pair) override {
+            return std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy0) ||
+                   std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy1);
+        }
+    } drop;
+    drop.proxies = &proxies;
+    w.pairCache.processAllOverlappingPairs(&drop, &w.dispatcher);
+    w.pairCache.cleared = true;
+    for (Entry* e : going) removeFromWorld(w, *e);
+    w.pairCache.cleared = false;
 }
 
 // --- Building and syncing ---
@@ -368,7 +421,7 @@ void syncAll(World& w, bool forStep) {
         if (!e->alive()) {
             e->live = false;
             e->destroyed = true;
-            removeFromWorld(w, *e);
+            leaveWorld(w, *e);
             continue;
         }
         syncEntry(w, *e, forStep);
@@ -468,6 +521,7 @@ void stepWorld() {
     if (!g) return;
     World& w = *g;
     syncAll(w, true);
+    flushLeaving(w);
     w.world.stepSimulation(Time::fixedDeltaTime(), 0);
     writeBack(w);
     auto now = touchingPairs(w);
@@ -495,6 +549,8 @@ void stepWorld() {
     std::vector<std::unique_ptr<Entry>> gone;
     std::erase_if(w.entries, [&](std::unique_ptr<Entry>& e) {
         if (e->live) return false;
+        if (e->leaving) std::erase(w.leaving, e.get());
+        removeFromWorld(w, *e);
         auto it = w.byCollider.find(e->collider);
         if (it != w.byCollider.end() && it->second == e.get()) w.byCollider.erase(it);
         gone.push_back(std::move(e));
@@ -662,7 +718,7 @@ void Collider::OnDisable() {
     Entry& e = *it->second;
     e.live = false;
     e.destroyed = isDestroyed();
-    removeFromWorld(*g, e);
+    leaveWorld(*g, e);
 }
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {

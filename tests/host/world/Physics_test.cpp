@@ -285,6 +285,41 @@ TEST_F(PhysicsTest, WhichKindsOfColliderReportTheirContacts) {
                                                  "B5.TriggerEnter(A5)"}));
 }
 
+// Several colliders leave in one frame: queries stop seeing them at once, the
+// next step ends their pairs (exits only to the sides still there, none for
+// the destroyed one), and the pairs of those that stay go on undisturbed.
+TEST_F(PhysicsTest, CollidersThatLeaveTogetherEndTheirPairsAndLeaveTheOthersAlone) {
+    auto* mover = collider<SphereCollider>("Mover", {0, 0, 0});
+    mover->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    log(mover);
+    std::vector<Collider*> gates;
+    for (int i = 0; i < 6; ++i) {
+        auto* gate = collider("T" + std::to_string(i), {0, 0, 0});
+        gate->isTrigger = true;
+        log(gate);
+        gates.push_back(gate);
+    }
+    Engine::step(kStep);
+    take();
+    gates[1]->setEnabled(false);
+    gates[3]->gameObject().SetActive(false);
+    GameObject::Destroy(&gates[4]->gameObject());
+    gates[5]->setEnabled(false);
+    gates[5]->setEnabled(true);
+    std::vector<std::string> seen;
+    for (Collider* c : Physics::OverlapSphere({0, 0, 0}, 0.1f)) seen.push_back(c->gameObject().name());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Mover", "T0", "T2", "T5"}));
+    Engine::step(kStep);
+    std::vector<std::string> got = take();
+    std::erase_if(got, [](const std::string& line) { return line.find("Stay(") != std::string::npos; });
+    EXPECT_EQ(got, (std::vector<std::string>{"Mover.TriggerExit(T1)", "Mover.TriggerExit(T3)"}));
+    Engine::step(kStep);
+    got = take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"Mover.TriggerStay(T0)", "Mover.TriggerStay(T2)", "Mover.TriggerStay(T5)",
+                                             "T0.TriggerStay(Mover)", "T2.TriggerStay(Mover)", "T5.TriggerStay(Mover)"}));
+}
+
 TEST_F(PhysicsTest, AContactCallbackThatDestroysObjectsLeavesTheRestOfTheWalkIntact) {
     // One mover enters three triggers at once; the first trigger's callback
     // destroys the second trigger and the mover's partner list is walked on.
