@@ -96,10 +96,8 @@ struct Entry {
     bool inWorld = false;
     bool leaving = false;  // out of play, still in Bullet until the next step takes it out
 
-    bool alive() const {
-        auto s = weak.lock();
-        return s && !collider->isDestroyed();
-    }
+    // (Main thread only: a collider not expired stays alive through the check.)
+    bool alive() const { return !weak.expired() && !collider->isDestroyed(); }
     bool moving() const { return key.kind != Kind::Static || hasBody; }
     bool dynamicBody() const { return key.kind == Kind::Body && !key.kinematic; }
 };
