@@ -33,12 +33,16 @@ namespace {
 using platform::GameObject;
 using Tovu::ChessType;
 
-void BM_BattleFrame(benchmark::State& state) {
+// The battle scene with `perSide` fighters a side, fought for 300 frames
+// (everybody in reach and striking); nullptr when the shipped data does not
+// load. The fighters beyond one per tile stand beside their tile, one unit
+// further out for each extra fighter on it, alternately right and left.
+Tovu::BattleController* setUpBattle(benchmark::State& state, int perSide) {
     host::Engine::reset();
     static const Tovu::GameDataResult loaded = Tovu::GameData::Load();
     if (!loaded) {
         state.SkipWithError(loaded.error.c_str());
-        return;
+        return nullptr;
     }
     const Tovu::GameData& data = *loaded.data;
     GameObject* rig = Tovu::BuildCameraRig();
@@ -60,15 +64,16 @@ void BM_BattleFrame(benchmark::State& state) {
     battle->createEnemyGrid();
     battle->createAllyGrid();
 
-    const int perSide = 16;
     const int tiles = data.arena.tileCount();
     const int levels[] = {2, 2, 7, 6};
     for (int i = 0; i < perSide; ++i) {
         const ChessType type = i % 2 == 0 ? ChessType::MELEE : ChessType::RANGER;
+        const int extra = i / tiles;  // fighters already on this tile
+        const float side = float((extra + 1) / 2) * (extra % 2 ? 1.0f : -1.0f);
         for (Tovu::AICharacter* c : {battle->spawnAllyPiece(levels[i % 4], type, i % tiles),
                                      battle->spawnEnemyPiece(levels[i % 4], type, i % tiles)}) {
             if (!c) continue;
-            if (i >= tiles) c->transform().setPosition(c->transform().position() + platform::Vector3{1, 0, 0});
+            if (extra > 0) c->transform().setPosition(c->transform().position() + platform::Vector3{side, 0, 0});
             c->stats.health = c->stats.currentHealth = 1e9f;
         }
     }
@@ -76,16 +81,45 @@ void BM_BattleFrame(benchmark::State& state) {
     host::Engine::runFrames(3);
     battle->StartBattle();
     host::Engine::runFrames(300);  // everybody in reach and striking
-    if (state.range(0) == 0) Tovu::GameManager::BattleState = Tovu::BattleState::FINISH;
+    return battle;
+}
 
-    benchsupport::timeFrames(state);
-    state.counters["fighting"] = double(battle->allyFighter.size() + battle->enemyCrowd.size());
+void fightingCounters(benchmark::State& state, const Tovu::BattleController& battle) {
+    state.counters["fighting"] = double(battle.allyFighter.size() + battle.enemyCrowd.size());
     double dealt = 0;
-    for (const auto* side : {&battle->allyFighter, &battle->enemyCrowd})
+    for (const auto* side : {&battle.allyFighter, &battle.enemyCrowd})
         for (const Tovu::AICharacter* c : *side) dealt += 1e9 - double(c->stats.currentHealth);
     state.counters["damage_dealt"] = dealt;
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+    Tovu::BattleController* battle = setUpBattle(state, 16);
+    if (!battle) return;
+    if (state.range(0) == 0) Tovu::GameManager::BattleState = Tovu::BattleState::FINISH;
+    benchsupport::timeFrames(state);
+    fightingCounters(state, *battle);
     host::Engine::shutdown();
 }
 BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same fight with N fighters a side (4 to 150): how the frame grows with
+// the battle's size.
+void BM_BattleFrameScaling(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Tovu::BattleController* battle = setUpBattle(state, n);
+    if (!battle) return;
+    benchsupport::timeFrames(state);
+    fightingCounters(state, *battle);
+    state.SetComplexityN(2 * n);
+    host::Engine::shutdown();
+}
+BENCHMARK(BM_BattleFrameScaling)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(150)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -98,7 +98,15 @@ void AICharacter::FixedUpdate() {
     }
 }
 
+bool AICharacter::HasTargets() {
+    if (const std::vector<AICharacter*>* list = opponentList()) return !list->empty();
+    return !GetTargets().empty();
+}
+
 AICharacter* AICharacter::GetClosestTarget() {
+    const std::vector<AICharacter*>* list = opponentList();
+    FighterBattle* battle = battleController();
+    if (list && battle) return battle->PositionsOf(*list).Nearest(*list, transform().position(), kTargetSearchRadius);
     const std::vector<AICharacter*> targets = GetTargets();
     const platform::Vector3 here = transform().position();
     float best = kTargetSearchRadius;
@@ -117,7 +125,9 @@ AICharacter* AICharacter::GetClosestTarget() {
 void AICharacter::HandleLookTarget(const platform::Vector3& direction, float snapValue) {
     if (direction.sqrMagnitude() == 0) return;
     const platform::Quaternion look = platform::Quaternion::LookRotation(direction);
+    const std::uint64_t before = platform::Transform::changeCount();
     transform().setRotation(platform::Quaternion::Lerp(transform().rotation(), look, snapValue));
+    if (FighterBattle* battle = battleController()) battle->NoteTurn(before, gameObject());
 }
 
 void AICharacter::SetMoveAmount(float amount) {

@@ -8,7 +8,8 @@
 // fighting; the per-physics step while it is active. A fighter walks the
 // battle's lists only through copies (GetTargets), so a battle that changes
 // its lists inside a hit (a death, the end of the fight) never invalidates a
-// walk in progress.
+// walk in progress; the nearest-opponent search reads the battle's shared
+// positions of the list instead, and calls nothing while it reads.
 #include <deque>
 #include <memory>
 #include <string>
@@ -60,6 +61,8 @@ public:
     virtual void UpdatePhysic() = 0;
     // A copy of the opponents' list (empty without a battle).
     virtual std::vector<AICharacter*> GetTargets() = 0;
+    // Whether that list has anyone in it, without the copy.
+    bool HasTargets();
     // The nearest opponent strictly within the search radius, the earliest in
     // list order on a tie; nullptr when none.
     virtual AICharacter* GetClosestTarget();
@@ -86,6 +89,9 @@ protected:
     // The kind's report of a hit to its side of the battle.
     virtual void reportDamage(FighterBattle& battle, const DamageInfo& info) = 0;
     virtual void reportDeath(FighterBattle& battle) = 0;
+    // The battle's list that GetTargets copies, read in place (nullptr
+    // without a battle, or for a kind that picks its targets otherwise).
+    virtual const std::vector<AICharacter*>* opponentList() { return nullptr; }
     void createStates();
     // The hit fighter's side, for the colour of its damage numbers.
     virtual bool isAlly() const = 0;

@@ -23,6 +23,11 @@ std::vector<AICharacter*> AllyCharacter::GetTargets() {
     return {};
 }
 
+const std::vector<AICharacter*>* AllyCharacter::opponentList() {
+    FighterBattle* battle = battleController();
+    return battle ? &battle->EnemyFighters() : nullptr;
+}
+
 void AllyCharacter::Celebration() {
     AICharacter::Celebration();
     if (AnimatorHandle* h = animatorHandle.get()) h->PlayAnimation("Victory", 0.1f, 1, false);

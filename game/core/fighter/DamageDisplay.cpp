@@ -29,15 +29,31 @@ void DamageDisplay::Update() {
     const float dt = platform::Time::deltaTime();
     lifeTime += dt;
     platform::Transform& self = transform();
-    self.setPosition(self.position() + platform::Vector3::up() * (speed * dt));
+    const platform::Vector3 risen = self.position() + platform::Vector3::up() * (speed * dt);
+    self.setPosition(risen);
     if (lifeTime >= 1) {
         isActive = false;
         gameObject().SetActive(false);
     }
-    if (platform::GameObject* cam = targetLookAt.get()) {
-        self.LookAt(cam->transform().position());
+    platform::GameObject* cam = targetLookAt.get();
+    if (!cam) return;
+    // Looks at the camera, then turns half a turn about its own vertical axis
+    // (so that the text reads from the camera), written as one rotation: the
+    // turn is taken about the up axis of the rotation the look would leave.
+    const platform::Vector3 toCamera = cam->transform().position() - risen;
+    if (toCamera.sqrMagnitude() < 1e-12f) {
         self.Rotate(platform::Vector3::up(), 180, platform::Space::Self);
+        return;
     }
+    const platform::Quaternion look = platform::Quaternion::LookRotation(toCamera, platform::Vector3::up());
+    platform::Quaternion looking = look;
+    if (const platform::Transform* parent = self.parent()) {
+        const platform::Quaternion above = parent->rotation();
+        looking = (above * (platform::Quaternion::Inverse(above) * look).normalized()).normalized();
+    } else {
+        looking = look.normalized();
+    }
+    self.setRotation(platform::Quaternion::AngleAxis(180, looking * platform::Vector3::up()) * looking);
 }
 
 void DamageDisplay::remapReferences(const platform::CloneMap& map) {

@@ -21,6 +21,11 @@ std::vector<AICharacter*> EnemyCharacter::GetTargets() {
     return {};
 }
 
+const std::vector<AICharacter*>* EnemyCharacter::opponentList() {
+    FighterBattle* battle = battleController();
+    return battle ? &battle->AllyFighters() : nullptr;
+}
+
 void EnemyCharacter::Celebration() {
     AICharacter::Celebration();
     SetMoveAmount(0);

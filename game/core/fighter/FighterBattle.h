@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/fighter/DamageInfo.h"
+#include "game/core/fighter/FighterPositions.h"
 
 namespace platform {
 class Component;
@@ -31,6 +32,22 @@ public:
     // Lower that side's health by `info.damage` and redraw its bar.
     virtual void OnAllyTakeDamage(const DamageInfo& info) = 0;
     virtual void OnEnemyTakeDamage(const DamageInfo& info) = 0;
+
+    // Where the fighters of `list` (one of the two lists above) stand, for the
+    // nearest-opponent searches of every fighter.
+    FighterPositions& PositionsOf(const std::vector<AICharacter*>& list) {
+        return &list == &AllyFighters() ? allyPositions_ : enemyPositions_;
+    }
+
+    // A fighter turned on the spot since Transform::changeCount() was `before`.
+    void NoteTurn(std::uint64_t before, const platform::GameObject& turned) {
+        allyPositions_.NoteTurn(before, turned);
+        enemyPositions_.NoteTurn(before, turned);
+    }
+
+private:
+    FighterPositions allyPositions_;
+    FighterPositions enemyPositions_;
 };
 
 }  // namespace Tovu

@@ -96,6 +96,11 @@ std::vector<AICharacter*> MainCharacter::GetTargets() {
     return {};
 }
 
+const std::vector<AICharacter*>* MainCharacter::opponentList() {
+    FighterBattle* battle = battleController();
+    return battle ? &battle->EnemyFighters() : nullptr;
+}
+
 void MainCharacter::OnTakeDamage(const DamageInfo& info) {
     if (!isActive) return;
     AICharacter::OnTakeDamage(info);

@@ -75,6 +75,7 @@ protected:
     bool isAlly() const override { return true; }
     void reportDamage(FighterBattle& battle, const DamageInfo& info) override;
     void reportDeath(FighterBattle& battle) override;
+    const std::vector<AICharacter*>* opponentList() override;
 
 private:
     platform::Handle<MainCharacterAnimator> animator_;

@@ -23,7 +23,7 @@ void AttackState::EnterState() {
 
 void AttackState::UpdateLogic() {
     AICharacter& self = *aiCharacter;
-    if (self.GetTargets().empty()) return;
+    if (!self.HasTargets()) return;
     AICharacter* next = self.GetClosestTarget();
     currentTarget = next ? next->handle<AICharacter>() : platform::Handle<AICharacter>();
     if (!next) {
@@ -54,7 +54,7 @@ void ChaseState::UpdateLogic() {
     AICharacter& self = *aiCharacter;
     self.SetMoveAmount(0);
     if (self.attackState) self.attackState->attackTimer -= platform::Time::deltaTime();
-    if (self.GetTargets().empty()) return;
+    if (!self.HasTargets()) return;
     AICharacter* t = target.get();
     if (!t || !t->isActive) {
         t = self.GetClosestTarget();

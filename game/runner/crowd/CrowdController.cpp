@@ -66,6 +66,16 @@ std::vector<AllyRunner*> CrowdController::Members() const {
     return out;
 }
 
+int CrowdController::Count() const {
+    int n = 0;
+    ForEachMember([&](AllyRunner*) { ++n; });
+    return n;
+}
+
+bool CrowdController::HasMembers() const {
+    return std::any_of(crowd.begin(), crowd.end(), [](const platform::Handle<AllyRunner>& h) { return bool(h); });
+}
+
 void CrowdController::Initialize() {
     crowd.clear();
     auto* movement = gameObject().GetComponent<CrowdMovement>();
@@ -132,7 +142,7 @@ void CrowdController::RemoveAlly(AllyRunner* allyRunner) {
 }
 
 void CrowdController::CheckLose() {
-    if (!Members().empty()) return;
+    if (HasMembers()) return;
     // A run that is already over (lost, or handed to the final defence, which
     // reports its own result) does not end again.
     if (!links::inGame()) return;
@@ -144,7 +154,7 @@ void CrowdController::CheckLose() {
 }
 
 void CrowdController::UpdateCrowd() {
-    if (!links::inGame() || Members().empty()) return;
+    if (!links::inGame() || !HasMembers()) return;
     UpdateCrowdAnchors();
     GameObject* centre = centerChar.get();
     GameObject* label = displayAmount ? &displayAmount->gameObject() : nullptr;
@@ -156,19 +166,22 @@ void CrowdController::UpdateCrowd() {
 }
 
 void CrowdController::UpdateCrowdAnchors() {
-    const auto members = Members();
-    if (members.empty()) return;
-    AllyRunner* left = members[0];
-    AllyRunner* right = members[0];
-    AllyRunner* top = members[0];
-    AllyRunner* centre = members[0];
-    for (std::size_t i = 1; i < members.size(); ++i) {
-        const Vector3 p = members[i]->transform().localPosition();
-        if (p.x < left->transform().localPosition().x) left = members[i];
-        if (p.x > right->transform().localPosition().x) right = members[i];
-        if (p.z > top->transform().localPosition().z) top = members[i];
-        if (p.magnitude() < centre->transform().localPosition().magnitude()) centre = members[i];
-    }
+    AllyRunner* left = nullptr;
+    AllyRunner* right = nullptr;
+    AllyRunner* top = nullptr;
+    AllyRunner* centre = nullptr;
+    ForEachMember([&](AllyRunner* m) {
+        if (!left) {
+            left = right = top = centre = m;
+            return;
+        }
+        const Vector3 p = m->transform().localPosition();
+        if (p.x < left->transform().localPosition().x) left = m;
+        if (p.x > right->transform().localPosition().x) right = m;
+        if (p.z > top->transform().localPosition().z) top = m;
+        if (p.magnitude() < centre->transform().localPosition().magnitude()) centre = m;
+    });
+    if (!left) return;
     leftChar = left->gameObject().handle();
     rightChar = right->gameObject().handle();
     topChar = top->gameObject().handle();

@@ -79,7 +79,16 @@ public:
     // The live members, in list order (a copy: safe to walk while members
     // join or leave).
     std::vector<AllyRunner*> Members() const;
-    int Count() const { return int(Members().size()); }
+    // The same without a copy: `f(member)` for each live member in list
+    // order. A member that joins during the walk may be visited; one that
+    // leaves may be skipped.
+    template <typename F>
+    void ForEachMember(F&& f) const {
+        for (std::size_t i = 0; i < crowd.size(); ++i)
+            if (AllyRunner* r = crowd[i].get()) f(r);
+    }
+    int Count() const;
+    bool HasMembers() const;
 
     // The slots of `n` members around a centre member at `center` (holder
     // space), sorted nearest first: what UpdateFormation hands out.

@@ -77,7 +77,7 @@ void CrowdMovement::UpdateLogic() {
     else
         DecreaseRotation();
 
-    for (AllyRunner* r : cc->Members()) links::animatorSetFloat(r->animatorHandle, "MoveAmount", moveAmount);
+    cc->ForEachMember([&](AllyRunner* r) { links::animatorSetFloat(r->animatorHandle, "MoveAmount", moveAmount); });
 }
 
 void CrowdMovement::MoveVertical() {
@@ -191,7 +191,7 @@ void CrowdMovement::ChangeRotation() {
     else if (yaw < target)
         yaw = std::min(target, yaw + rate * dt);
     if (CrowdController* cc = crowdController.get())
-        for (AllyRunner* m : cc->Members()) m->transform().setLocalEulerAngles(currRotaion);
+        cc->ForEachMember([&](AllyRunner* m) { m->transform().setLocalEulerAngles(currRotaion); });
 }
 
 void CrowdMovement::DecreaseRotation() {
@@ -200,7 +200,7 @@ void CrowdMovement::DecreaseRotation() {
     const float step = 150.0f * platform::Time::deltaTime();
     yaw = yaw > 0 ? std::max(0.0f, yaw - step) : std::min(0.0f, yaw + step);
     if (CrowdController* cc = crowdController.get())
-        for (AllyRunner* m : cc->Members()) m->transform().setLocalEulerAngles(currRotaion);
+        cc->ForEachMember([&](AllyRunner* m) { m->transform().setLocalEulerAngles(currRotaion); });
 }
 
 void CrowdMovement::StartBoosting() { boosting = true; }

@@ -24,7 +24,7 @@ void oneShot(const char* clip) {
 // A crowd a gate can work on: members, and a centre member the new runners
 // start from.
 bool crowdReady(CrowdController* crowd) {
-    if (!crowd || crowd->Members().empty()) return false;
+    if (!crowd || !crowd->HasMembers()) return false;
     if (!crowd->centerChar) crowd->UpdateCrowdAnchors();
     return bool(crowd->centerChar);
 }

@@ -26,9 +26,15 @@ void oneShot(const char* clip) {
     if (auto* am = platform::Scene::FindObjectOfType<AudioManager>()) am->PlayOneShot(clip, 1, 0);
 }
 
-CrowdController* crowdOf() { return platform::Scene::FindObjectOfType<CrowdController>(); }
-
 }  // namespace
+
+CrowdController* AllyRunner::crowd() {
+    CrowdController* c = crowd_.get();
+    if (c && c->gameObject().activeInHierarchy()) return c;
+    c = platform::Scene::FindObjectOfType<CrowdController>();
+    crowd_ = c ? c->handle<CrowdController>() : platform::Handle<CrowdController>();
+    return c;
+}
 
 EndingDefend* AllyRunner::endingDefend() const { return links::defenceOf(endingDefend_); }
 void AllyRunner::setEndingDefend(EndingDefend* e) { endingDefend_ = links::defenceHandle(e); }
@@ -73,13 +79,13 @@ void AllyRunner::OnCollect(bool playSound) {
     if (links::backwardMode())
         if (AllyShooter* s = allyShooter.get()) s->Active();
     if (AllyGatherer* g = gatherer.get()) g->gameObject().SetActive(false);
-    if (CrowdController* c = crowdOf()) c->AddAlly(this);
+    if (CrowdController* c = crowd()) c->AddAlly(this);
 }
 
 void AllyRunner::DetachFromList() {
     if (!collected) return;
     collected = false;
-    if (CrowdController* c = crowdOf()) c->RemoveAlly(this);
+    if (CrowdController* c = crowd()) c->RemoveAlly(this);
 }
 
 void AllyRunner::Die() {
@@ -91,7 +97,7 @@ void AllyRunner::Die() {
     oneShot("death");
     if (collected) {
         collected = false;
-        if (CrowdController* c = crowdOf()) c->RemoveAlly(this);
+        if (CrowdController* c = crowd()) c->RemoveAlly(this);
     }
     const Vector3 at = transform().position() + Vector3{0, 1, 0};
     if (auto* pool = platform::PoolManager::Get("FX")) {
@@ -114,7 +120,7 @@ void AllyRunner::GoAhead(GameObject* t) {
 
 void AllyRunner::SwitchLane(bool jumpUp) {
     links::animatorJump(animatorHandle);
-    CrowdController* c = crowdOf();
+    CrowdController* c = crowd();
     const float lane = c ? c->yPosCrowd : 0;
     const Vector3 p = transform().localPosition();
     platform::Tweens::LocalJump(transform(), {p.x, lane, p.z}, 5, 1, 1)
@@ -182,7 +188,7 @@ void AllyRunner::Update() {
     } else if (hasSlot && links::battleStateNone()) {
         const float lateral = GetWorldPos().x;
         if (lateral >= -6.5f && lateral <= 6.5f) {
-            if (CrowdController* c = crowdOf()) slot.y = c->yPosCrowd;
+            if (CrowdController* c = crowd()) slot.y = c->yPosCrowd;
             transform().setLocalPosition(Vector3::MoveTowards(transform().localPosition(), slot, formationSpeed * dt));
         }
     }
@@ -250,6 +256,7 @@ void AllyRunner::remapReferences(const platform::CloneMap& map) {
     allyShooter = map.remap(allyShooter);
     target = map.remap(target);
     links::remap(map, endingDefend_);
+    crowd_ = map.remap(crowd_);
     pendingHazards_.clear();
 }
 

@@ -23,6 +23,7 @@ class AICharacter;
 class AllyGatherer;
 class AllyShooter;
 class AnimatorHandle;
+class CrowdController;
 class EndingDefend;
 
 class AllyRunner : public platform::Copyable<AllyRunner> {
@@ -70,9 +71,12 @@ public:
     void remapReferences(const platform::CloneMap& map) override;
 
 private:
+    // The scene's crowd (the first on an active object), held between calls.
+    CrowdController* crowd();
     void fallTo(const platform::Vector3& worldEnd);
     void handleHazard(platform::GameObject* other);
     platform::Handle<EndingDefend> endingDefend_;
+    platform::Handle<CrowdController> crowd_;
     float jumpBase_ = 0;  // the height the running jump started from
     std::vector<platform::Handle<platform::GameObject>> pendingHazards_;
 };

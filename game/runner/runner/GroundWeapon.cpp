@@ -18,8 +18,8 @@ void GroundWeapon::LateUpdate() {
     if (!pending_) return;
     pending_ = false;
     auto* crowd = platform::Scene::FindObjectOfType<CrowdController>();
-    if (crowd && !crowd->Members().empty() && !crowd->centerChar) crowd->UpdateCrowdAnchors();
-    if (!crowd || crowd->Members().empty() || !crowd->centerChar) {
+    if (crowd && crowd->HasMembers() && !crowd->centerChar) crowd->UpdateCrowdAnchors();
+    if (!crowd || !crowd->HasMembers() || !crowd->centerChar) {
         platform::Debug::Log("GroundWeapon: no crowd to arm");
         return;
     }

@@ -41,9 +41,17 @@ Quaternion fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), f
 Vector3 absv(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Bullet never pairs two static objects: contacts need a moving side.
-constexpr int kStaticGroup = 1;
-constexpr int kMovingGroup = 2;
+// Bullet's filter groups. The broadphase only makes the pairs that can ever
+// report a contact or push something: a trigger pair needs a moving side, a
+// collision pair a simulated body (see `counts`). Two static objects, or two
+// that only follow their transforms (character controllers, kinematic bodies),
+// are never paired, so a crowd of them costs no pair bookkeeping.
+constexpr int kStaticGroup = 1;          // static, solid
+constexpr int kMovingGroup = 2;          // follows its transform, solid
+constexpr int kStaticTriggerGroup = 4;   // static trigger
+constexpr int kMovingTriggerGroup = 8;   // trigger that follows its transform
+constexpr int kDynamicGroup = 16;        // simulated body, trigger or solid
+constexpr int kAllGroups = kStaticGroup | kMovingGroup | kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
 constexpr float kMinExtent = 1e-4f;
 // Contact points this close count as touching.
 constexpr float kTouchSlack = 1e-3f;
@@ -86,11 +94,10 @@ struct Entry {
     CapsuleCollider* capsule = nullptr;
     CharacterController* controller = nullptr;
     bool inWorld = false;
+    bool leaving = false;  // out of play, still in Bullet until the next step takes it out
 
-    bool alive() const {
-        auto s = weak.lock();
-        return s && !collider->isDestroyed();
-    }
+    // (Main thread only: a collider not expired stays alive through the check.)
+    bool alive() const { return !weak.expired() && !collider->isDestroyed(); }
     bool moving() const { return key.kind != Kind::Static || hasBody; }
     bool dynamicBody() const { return key.kind == Kind::Body && !key.kinematic; }
 };
@@ -111,22 +118,45 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+// Bullet's pair cache, which can be told that the pairs of the objects being
+// taken out are gone already: Bullet otherwise walks every pair twice for each
+// object it removes.
+struct PairCache : btHashedOverlappingPairCache {
+    bool cleared = false;
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!cleared) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!cleared) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+    }
+};
+
 struct World {
     btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Entry>> entries;  // by age
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
+    std::vector<Entry*> leaving;  // out of play since the last step, still in Bullet
     Vector3 gravity{0, -9.81f, 0};
     std::uint64_t nextId = 1;
     std::int64_t fullSyncFrame = -1;
     std::uint64_t syncedChanges = 0;  // Transform::changeCount() at the last sync
     bool joined = false;              // a collider joined since the last sync
 
-    World() { world.setGravity(bt(gravity)); }
+    World() {
+        world.setGravity(bt(gravity));
+        // Moved objects are re-placed in the tree as they are synced, and the
+        // search for their new pairs waits for the step, which runs it once
+        // for all of them (queries walk the tree, never the pairs).
+        broadphase.m_deferedcollide = true;
+        // Every object's box is refreshed at each step (syncing leaves that to it).
+        world.setForceUpdateAllAabbs(true);
+    }
     ~World() {
         for (auto& e : entries)
             if (e->inWorld) world.removeCollisionObject(e->object.get());
@@ -150,9 +180,46 @@ World& world() {
 }
 
 void removeFromWorld(World& w, Entry& e) {
+    e.leaving = false;
     if (!e.inWorld) return;
     w.world.removeCollisionObject(e.object.get());
     e.inWorld = false;
+}
+
+// Takes an entry out of play at once (no query, sweep or contact sees an
+// entry that is not live); Bullet lets go of its object at the next step,
+// together with the others that left.
+void leaveWorld(World& w, Entry& e) {
+    if (!e.inWorld || e.leaving) return;
+    e.leaving = true;
+    w.leaving.push_back(&e);
+}
+
+// One walk over Bullet's pairs drops those of every object that left; the
+// objects then go without a walk each.
+void flushLeaving(World& w) {
+    if (w.leaving.empty()) return;
+    std::vector<Entry*> going;
+    for (Entry* e : w.leaving)
+        if (e->leaving && e->inWorld) going.push_back(e);
+    w.leaving.clear();
+    if (going.empty()) return;
+    std::vector<const btBroadphaseProxy*> proxies;
+    proxies.reserve(going.size());
+    for (Entry* e : going) proxies.push_back(e->object->getBroadphaseHandle());
+    std::sort(proxies.begin(), proxies.end());
+    struct Drop : btOverlapCallback {
+        const std::vector<const btBroadphaseProxy*>* proxies;
+        bool processOverlap(btBroadphasePair& pair) override {
+            return std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy0) ||
+                   std::binary_search(proxies->begin(), proxies->end(), pair.m_pProxy1);
+        }
+    } drop;
+    drop.proxies = &proxies;
+    w.pairCache.processAllOverlappingPairs(&drop, &w.dispatcher);
+    w.pairCache.cleared = true;
+    for (Entry* e : going) removeFromWorld(w, *e);
+    w.pairCache.cleared = false;
 }
 
 // --- Building and syncing ---
@@ -218,6 +285,23 @@ btTransform poseOf(const Collider& c) {
     return out;
 }
 
+int filterGroup(const Entry& e) {
+    if (e.dynamicBody()) return kDynamicGroup;
+    if (e.key.trigger) return e.moving() ? kMovingTriggerGroup : kStaticTriggerGroup;
+    return e.moving() ? kMovingGroup : kStaticGroup;
+}
+
+// The groups a member of `group` may pair with (Bullet pairs two objects when
+// each one's group is in the other's mask).
+int filterMask(int group) {
+    switch (group) {
+        case kStaticGroup: return kMovingTriggerGroup | kDynamicGroup;
+        case kMovingGroup: return kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
+        case kStaticTriggerGroup: return kMovingGroup | kMovingTriggerGroup | kDynamicGroup;
+        default: return kAllGroups;
+    }
+}
+
 void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
     removeFromWorld(w, e);
     e.object.reset();
@@ -254,8 +338,8 @@ void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
     e.object->forceActivationState(DISABLE_DEACTIVATION);
     const bool moving = e.moving();
     e.builtMoving = moving;
-    const int group = moving ? kMovingGroup : kStaticGroup;
-    const int mask = moving ? (kStaticGroup | kMovingGroup) : kMovingGroup;
+    const int group = filterGroup(e);
+    const int mask = filterMask(group);
     if (k.kind == Kind::Body)
         w.world.addRigidBody(static_cast<btRigidBody*>(e.object.get()), group, mask);
     else
@@ -265,13 +349,20 @@ void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
 }
 
 bool sameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+// The same three axis columns (the translation may differ).
+bool sameBasis(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int c = 0; c < 3; ++c)
+        if (std::memcmp(a.m[c], b.m[c], sizeof a.m[c]) != 0) return false;
+    return true;
+}
 
 // Follows moves, field changes and the object's rigid body coming or going.
 void syncEntry(World& w, Entry& e, bool forStep) {
     Collider* c = e.collider;
     const Matrix4x4& m = c->transform().localToWorldMatrix();
     const bool moved = !e.built || !sameMatrix(m, e.synced);
-    if (moved) e.scale = absv(c->transform().lossyScale());
+    // Only a change of the matrix's rotation and scale part can change the scale.
+    if (moved && (!e.built || !sameBasis(m, e.synced))) e.scale = absv(c->transform().lossyScale());
     const auto& comps = c->gameObject().components();
     // Adding or removing a component changes the count; a rigid body marked
     // destroyed already tests as absent through its handle.
@@ -290,7 +381,8 @@ void syncEntry(World& w, Entry& e, bool forStep) {
         const btTransform pose = poseOf(*c);
         e.object->setWorldTransform(pose);
         if (k.kind == Kind::Body) static_cast<btRigidBody*>(e.object.get())->setInterpolationWorldTransform(pose);
-        w.world.updateSingleAabb(e.object.get());
+        // The step itself brings every object's box up to date.
+        if (!forStep) w.world.updateSingleAabb(e.object.get());
         e.synced = m;
     }
     if (k.kind == Kind::Body && !k.kinematic && rb) {
@@ -327,7 +419,7 @@ void syncAll(World& w, bool forStep) {
         if (!e->alive()) {
             e->live = false;
             e->destroyed = true;
-            removeFromWorld(w, *e);
+            leaveWorld(w, *e);
             continue;
         }
         syncEntry(w, *e, forStep);
@@ -427,6 +519,7 @@ void stepWorld() {
     if (!g) return;
     World& w = *g;
     syncAll(w, true);
+    flushLeaving(w);
     w.world.stepSimulation(Time::fixedDeltaTime(), 0);
     writeBack(w);
     auto now = touchingPairs(w);
@@ -454,6 +547,8 @@ void stepWorld() {
     std::vector<std::unique_ptr<Entry>> gone;
     std::erase_if(w.entries, [&](std::unique_ptr<Entry>& e) {
         if (e->live) return false;
+        if (e->leaving) std::erase(w.leaving, e.get());
+        removeFromWorld(w, *e);
         auto it = w.byCollider.find(e->collider);
         if (it != w.byCollider.end() && it->second == e.get()) w.byCollider.erase(it);
         gone.push_back(std::move(e));
@@ -514,8 +609,8 @@ struct RayHits : btCollisionWorld::RayResultCallback {
     RayHits(int mask, bool all, btVector3 from, btVector3 to) : mask(mask), all(all), from(from), to(to) {
         // The exact cast against convex shapes, not the approximate default.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        m_collisionFilterGroup = kStaticGroup | kMovingGroup;
-        m_collisionFilterMask = kStaticGroup | kMovingGroup;
+        m_collisionFilterGroup = kAllGroups;
+        m_collisionFilterMask = kAllGroups;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return queryable(entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask);
@@ -562,8 +657,8 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     std::vector<Collider*> found;
     OverlapHits(int mask, const btCollisionObject* probe) : mask(mask), probe(probe) {
-        m_collisionFilterGroup = kStaticGroup | kMovingGroup;
-        m_collisionFilterMask = kStaticGroup | kMovingGroup;
+        m_collisionFilterGroup = kAllGroups;
+        m_collisionFilterMask = kAllGroups;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -621,7 +716,7 @@ void Collider::OnDisable() {
     Entry& e = *it->second;
     e.live = false;
     e.destroyed = isDestroyed();
-    removeFromWorld(*g, e);
+    leaveWorld(*g, e);
 }
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
@@ -653,8 +748,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             const btCollisionObject* self;
             Sweep(const btVector3& a, const btVector3& b, const btCollisionObject* s)
                 : ClosestConvexResultCallback(a, b), self(s) {
-                m_collisionFilterGroup = kStaticGroup | kMovingGroup;
-                m_collisionFilterMask = kStaticGroup | kMovingGroup;
+                m_collisionFilterGroup = kAllGroups;
+                m_collisionFilterMask = kAllGroups;
             }
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

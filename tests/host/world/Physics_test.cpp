@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -198,6 +199,125 @@ TEST_F(PhysicsTest, TriggersReportEnterStayAndExitInOrderAcrossSteps) {
     Engine::step(kStep);
     Engine::step(kStep);
     EXPECT_TRUE(take().empty());
+}
+
+// Every pairing of the kinds of collider, overlapping from the start: a
+// trigger pair reports when one side moves (a body or a controller), a solid
+// pair only with a simulated body; the others never do, however long they
+// touch. A collider whose kind changes pairs by its new kind from the next step.
+TEST_F(PhysicsTest, WhichKindsOfColliderReportTheirContacts) {
+    enum Kind { Static, StaticTrigger, Kinematic, KinematicTrigger, Controller, Dynamic };
+    const char* names[] = {"Static", "StaticTrigger", "Kinematic", "KinematicTrigger", "Controller", "Dynamic"};
+    auto make = [&](Kind k, const std::string& name, Vector3 at) -> Collider* {
+        Collider* c = nullptr;
+        if (k == Controller) {
+            auto* o = GameObject::Create(name);
+            o->transform().setPosition(at);
+            c = o->AddComponent<CharacterController>();
+        } else {
+            c = collider<SphereCollider>(name, at);
+            c->isTrigger = k == StaticTrigger || k == KinematicTrigger;
+            if (k == Kinematic || k == KinematicTrigger || k == Dynamic) {
+                auto* rb = c->gameObject().AddComponent<Rigidbody>();
+                rb->isKinematic = k != Dynamic;
+                rb->useGravity = false;
+            }
+        }
+        log(c);
+        return c;
+    };
+    struct Case {
+        Kind a, b;
+        bool reports;
+    };
+    const Case cases[] = {
+        {Static, Static, false},
+        {Static, StaticTrigger, false},
+        {StaticTrigger, StaticTrigger, false},
+        {Static, Kinematic, false},
+        {Static, Controller, false},
+        {Kinematic, Kinematic, false},
+        {Kinematic, Controller, false},
+        {Controller, Controller, false},
+        {Static, KinematicTrigger, true},
+        {StaticTrigger, Kinematic, true},
+        {StaticTrigger, Controller, true},
+        {StaticTrigger, KinematicTrigger, true},
+        {Kinematic, KinematicTrigger, true},
+        {KinematicTrigger, KinematicTrigger, true},
+        {KinematicTrigger, Controller, true},
+        {Static, Dynamic, true},
+        {StaticTrigger, Dynamic, true},
+        {Kinematic, Dynamic, true},
+        {KinematicTrigger, Dynamic, true},
+        {Controller, Dynamic, true},
+        {Dynamic, Dynamic, true},
+    };
+    std::vector<std::pair<Collider*, Collider*>> made;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Vector3 at{0, 0, float(i) * 20};
+        const std::string tag = std::to_string(i);
+        made.emplace_back(make(cases[i].a, "A" + tag, at), make(cases[i].b, "B" + tag, at + Vector3{0.5f, 0, 0}));
+    }
+    Engine::runFrames(3, kStep);
+    const auto got = take();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(names[cases[i].a]) + " with " + names[cases[i].b]);
+        const std::string a = "A" + std::to_string(i), b = "B" + std::to_string(i);
+        const auto heard = std::count_if(got.begin(), got.end(), [&](const std::string& line) {
+            return line.starts_with(a + ".") && line.find("Enter(" + b + ")") != std::string::npos;
+        });
+        EXPECT_EQ(heard, cases[i].reports ? 1 : 0);
+    }
+
+    // Kinds that change: a kinematic solid becomes a trigger; a static solid
+    // beside a static trigger gets a kinematic body; a simulated body turns
+    // kinematic beside a static solid, and its contact ends.
+    made[5].first->isTrigger = true;        // Kinematic with Kinematic
+    made[1].first->gameObject().AddComponent<Rigidbody>()->isKinematic = true;  // Static with StaticTrigger
+    made[15].second->gameObject().GetComponent<Rigidbody>()->isKinematic = true;  // Static with Dynamic
+    Engine::step(kStep);
+    std::vector<std::string> changed = take();
+    std::erase_if(changed, [](const std::string& line) { return line.find("Stay(") != std::string::npos; });
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<std::string>{"A1.TriggerEnter(B1)", "A15.CollisionExit(B15)", "A5.TriggerEnter(B5)",
+                                                 "B1.TriggerEnter(A1)", "B15.CollisionExit(A15)",
+                                                 "B5.TriggerEnter(A5)"}));
+}
+
+// Several colliders leave in one frame: queries stop seeing them at once, the
+// next step ends their pairs (exits only to the sides still there, none for
+// the destroyed one), and the pairs of those that stay go on undisturbed.
+TEST_F(PhysicsTest, CollidersThatLeaveTogetherEndTheirPairsAndLeaveTheOthersAlone) {
+    auto* mover = collider<SphereCollider>("Mover", {0, 0, 0});
+    mover->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    log(mover);
+    std::vector<Collider*> gates;
+    for (int i = 0; i < 6; ++i) {
+        auto* gate = collider("T" + std::to_string(i), {0, 0, 0});
+        gate->isTrigger = true;
+        log(gate);
+        gates.push_back(gate);
+    }
+    Engine::step(kStep);
+    take();
+    gates[1]->setEnabled(false);
+    gates[3]->gameObject().SetActive(false);
+    GameObject::Destroy(&gates[4]->gameObject());
+    gates[5]->setEnabled(false);
+    gates[5]->setEnabled(true);
+    std::vector<std::string> seen;
+    for (Collider* c : Physics::OverlapSphere({0, 0, 0}, 0.1f)) seen.push_back(c->gameObject().name());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Mover", "T0", "T2", "T5"}));
+    Engine::step(kStep);
+    std::vector<std::string> got = take();
+    std::erase_if(got, [](const std::string& line) { return line.find("Stay(") != std::string::npos; });
+    EXPECT_EQ(got, (std::vector<std::string>{"Mover.TriggerExit(T1)", "Mover.TriggerExit(T3)"}));
+    Engine::step(kStep);
+    got = take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"Mover.TriggerStay(T0)", "Mover.TriggerStay(T2)", "Mover.TriggerStay(T5)",
+                                             "T0.TriggerStay(Mover)", "T2.TriggerStay(Mover)", "T5.TriggerStay(Mover)"}));
 }
 
 TEST_F(PhysicsTest, AContactCallbackThatDestroysObjectsLeavesTheRestOfTheWalkIntact) {

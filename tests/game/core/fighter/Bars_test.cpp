@@ -107,4 +107,33 @@ TEST_F(BarsTest, ANumberRisesThreeUnitsInItsSecondFacingTheCameraThenGoesBackToT
     EXPECT_EQ(manager->Add("3", {}, {}), shown);
 }
 
+// Under a moved and turned manager, a number's pose each frame is the look at
+// the camera followed by half a turn about its own vertical axis.
+TEST_F(BarsTest, ANumberUnderATurnedParentTakesTheLookAndTheHalfTurnOfAProbe) {
+    GameObject* cam = GameObject::Create("Cam");
+    cam->transform().setPosition({4, 12, -9});
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform().setPosition({3, 1, -2});
+    holder->transform().setRotation(Quaternion::Euler(10, 35, -5));
+    GameObject* managerObject = GameObject::Create("DamageDisplayManager", holder);
+    auto* manager = managerObject->AddComponent<Tovu::DamageDisplayManager>();
+    GameObject* templ = GameObject::Create("Number", managerObject);
+    auto* number = templ->AddComponent<Tovu::DamageDisplay>();
+    templ->SetActive(false);
+    manager->damageDisplay = number->handle<Tovu::DamageDisplay>();
+    manager->cameraTarget = cam->handle();
+    GameObject* probe = GameObject::Create("Probe", managerObject);
+    host::Engine::step();
+    Tovu::DamageDisplay* shown = manager->Add("7", {}, {2, 1, 3});
+    ASSERT_NE(shown, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        host::Engine::step();
+        probe->transform().setPosition(shown->transform().position());
+        probe->transform().LookAt(cam->transform().position());
+        probe->transform().Rotate(Vector3::up(), 180, platform::Space::Self);
+        EXPECT_TRUE(testsupport::sameRotation(shown->transform().rotation(), probe->transform().rotation()))
+            << "frame " << frame;
+    }
+}
+
 }  // namespace

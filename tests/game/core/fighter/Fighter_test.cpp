@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,74 @@ TEST_F(FighterTest, TheClosestTargetIsTheNearestWithinTheSearchRadiusAndTheEarli
         for (const Vector3& p : c.enemies) made.push_back(scene.add("EnemyMelee01", p));
         AICharacter* got = ally->GetClosestTarget();
         EXPECT_EQ(got, c.expected < 0 ? nullptr : made[std::size_t(c.expected)]);
+    }
+}
+
+// Searches share the battle's positions of each list: whatever happens
+// between two searches of one frame shows in the second, as if every
+// opponent were measured again.
+TEST_F(FighterTest, TheClosestTargetFollowsEveryChangeBetweenSearchesOfOneFrame) {
+    struct Case {
+        const char* name;
+        // Done between the searches; `near` starts nearest (3 ahead), `far` 6 ahead.
+        std::function<void(AICharacter& self, AICharacter& near, AICharacter& far)> change;
+        bool farWins;
+    };
+    const Case cases[] = {
+        {"nothing", [](AICharacter&, AICharacter&, AICharacter&) {}, false},
+        {"the near one moves away",
+         [](AICharacter&, AICharacter& near, AICharacter&) {
+             near.transform().setPosition(near.transform().position() + Vector3{0, 0, 10});
+         },
+         true},
+        {"the near one turns, then moves away",
+         [](AICharacter&, AICharacter& near, AICharacter&) {
+             const Vector3 away = near.transform().localPosition() + Vector3{0, 0, 10};
+             near.HandleLookTarget({1, 0, 0}, 1);
+             near.transform().setLocalPosition(away);  // nothing reads the turned transform in between
+         },
+         true},
+        {"the searcher turns toward the far one", [](AICharacter& self, AICharacter&,
+                                                     AICharacter&) { self.HandleLookTarget({1, 0, 1}, 1); },
+         false},
+        {"the far one steps in front",
+         [](AICharacter&, AICharacter&, AICharacter& far) { far.transform().setPosition(kAllyTile + Vector3{0, 0, 1}); },
+         true},
+        {"the near one leaves the list",
+         [&](AICharacter&, AICharacter& near, AICharacter&) {
+             auto& list = scene.battle->enemyCrowd;
+             list.erase(std::find(list.begin(), list.end(), &near));
+         },
+         true},
+        {"the near one is destroyed", [](AICharacter&, AICharacter& near,
+                                         AICharacter&) { GameObject::Destroy(&near.gameObject()); },
+         true},
+        // Hung below another fighter, the opponents swing round with its turn.
+        {"the opponents' holder turns",
+         [&](AICharacter& self, AICharacter& near, AICharacter& far) {
+             AICharacter* holder = scene.add("Melee01", kAllyTile + Vector3{0, 0, 5});
+             near.transform().SetParent(&holder->transform(), false);
+             far.transform().SetParent(&holder->transform(), false);
+             near.transform().setLocalPosition({0, 0, -2});
+             far.transform().setLocalPosition({3, 0, 0});
+             EXPECT_EQ(self.GetClosestTarget(), &near);
+             holder->HandleLookTarget({0, 0, -1}, 1);  // near swings to 7 ahead, far stays at 5.8
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto* e : std::vector<AICharacter*>(scene.battle->enemyCrowd)) GameObject::Destroy(&e->gameObject());
+        for (auto* a : std::vector<AICharacter*>(scene.battle->allyFighter)) GameObject::Destroy(&a->gameObject());
+        scene.battle->enemyCrowd.clear();
+        scene.battle->allyFighter.clear();
+        host::Engine::step();
+        AICharacter* self = scene.add("Melee01", kAllyTile);
+        AICharacter* near = scene.add("EnemyMelee01", kAllyTile + Vector3{0, 0, 3});
+        AICharacter* far = scene.add("EnemyMelee01", kAllyTile + Vector3{0, 0, 6});
+        ASSERT_EQ(self->GetClosestTarget(), near);
+        c.change(*self, *near, *far);
+        EXPECT_EQ(self->GetClosestTarget(), c.farWins ? far : near);
     }
 }
 

@@ -96,7 +96,12 @@ protected:
         anim = model->AddComponent<MainCharacterAnimator>();
         auto* fist = model->AddComponent<Fist>();
         fist->attackRange = 2;
-        fist->moveSets = {{"Punch1"}, {"Punch2"}, {"Punch3"}};
+        auto move = [](const char* clip) {
+            Tovu::MoveSetInfo m;
+            m.animationName = clip;
+            return m;
+        };
+        fist->moveSets = {move("Punch1"), move("Punch2"), move("Punch3")};
         anim->currentWeapon = fist->handle<Tovu::Weapon>();
         fighter->animator(anim);
 
