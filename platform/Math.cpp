@@ -177,11 +177,13 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     const float len = forward.magnitude();
     if (!(len > 1e-6f)) return identity();
+    // right = up x forward, scaled to unit length: it needs forward's direction
+    // only, so it is found alongside forward's length rather than after it.
+    const Vector3 across = Vector3::Cross(up, forward);
+    const float acrossLen = across.magnitude();
     const float invLen = 1.0f / len;
     const Vector3 f{forward.x * invLen, forward.y * invLen, forward.z * invLen};
-    Vector3 right = Vector3::Cross(up, f);
-    const float rightLen = right.magnitude();
-    if (rightLen < 1e-6f) {
+    if (acrossLen < 1e-6f * len) {
         // `up` is parallel to `forward` (or zero): take the rotation from z to
         // `forward` along the shortest arc.
         const float d = f.z;  // dot with z
@@ -189,8 +191,8 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
         if (d < -1.0f + 1e-6f) return fromGlm(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
         return fromGlm(glm::angleAxis(std::acos(d), glm::normalize(glm::cross(glm::vec3(0, 0, 1), toGlm(f)))));
     }
-    const float invRight = 1.0f / rightLen;
-    right = {right.x * invRight, right.y * invRight, right.z * invRight};
+    const float invAcross = 1.0f / acrossLen;
+    const Vector3 right{across.x * invAcross, across.y * invAcross, across.z * invAcross};
     const Vector3 u = Vector3::Cross(f, right);
     // The quaternion of the rotation whose columns are right, u and f: from
     // the largest of its four squared components, which keeps the division
