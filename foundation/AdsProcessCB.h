@@ -10,7 +10,9 @@
 // clock back (or forward) neither stalls delayed entries nor runs them early.
 //
 // The queue holds at most kMaxQueued entries; what comes while it is full is
-// dropped and logged (a flood writes a few lines, not one per entry).
+// dropped and logged (a flood writes a few lines, not one per entry). Near the
+// cap, room that another thread has reserved (a few dozen entries per thread,
+// given back at each drain) is not lent out.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -83,8 +85,8 @@ private:
     static AdsProcessCB* liveInstance() noexcept;
 
     // Entries the drain has taken in and found not due, in the order of
-    // appending (main thread only). Other threads append to a lock-free intake
-    // in front of it; see AdsProcessCB.cpp.
+    // appending (main thread only). Threads append to per-thread lanes in
+    // front of it; see AdsProcessCB.cpp.
     static std::vector<AdsCBPro> _executionQueue;
     // Written on the main thread only: at creation and when the component is destroyed.
     static std::atomic<AdsProcessCB*> _instance;

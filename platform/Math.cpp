@@ -175,24 +175,57 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
-    glm::vec3 f = toGlm(forward);
-    const float len = glm::length(f);
+    const float len = forward.magnitude();
     if (!(len > 1e-6f)) return identity();
-    f /= len;
-    glm::vec3 u = toGlm(up);
-    glm::vec3 right = glm::cross(u, f);
-    if (glm::length(right) < 1e-6f) {
+    // right = up x forward, scaled to unit length: it needs forward's direction
+    // only, so it is found alongside forward's length rather than after it.
+    const Vector3 across = Vector3::Cross(up, forward);
+    const float acrossLen = across.magnitude();
+    const float invLen = 1.0f / len;
+    const Vector3 f{forward.x * invLen, forward.y * invLen, forward.z * invLen};
+    if (acrossLen < 1e-6f * len) {
         // `up` is parallel to `forward` (or zero): take the rotation from z to
         // `forward` along the shortest arc.
         const float d = f.z;  // dot with z
         if (d > 1.0f - 1e-6f) return identity();
         if (d < -1.0f + 1e-6f) return fromGlm(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
-        return fromGlm(glm::angleAxis(std::acos(d), glm::normalize(glm::cross(glm::vec3(0, 0, 1), f))));
+        return fromGlm(glm::angleAxis(std::acos(d), glm::normalize(glm::cross(glm::vec3(0, 0, 1), toGlm(f)))));
     }
-    right = glm::normalize(right);
-    u = glm::cross(f, right);
-    glm::mat3 basis(right, u, f);  // columns: x, y, z of the rotated frame
-    return fromGlm(glm::normalize(glm::quat_cast(basis)));
+    const float invAcross = 1.0f / acrossLen;
+    const Vector3 right{across.x * invAcross, across.y * invAcross, across.z * invAcross};
+    const Vector3 u = Vector3::Cross(f, right);
+    // The quaternion of the rotation whose columns are right, u and f: from
+    // the largest of its four squared components, which keeps the division
+    // well away from zero. The basis is orthonormal, so the result is unit.
+    const float m00 = right.x, m01 = right.y, m02 = right.z;
+    const float m10 = u.x, m11 = u.y, m12 = u.z;
+    const float m20 = f.x, m21 = f.y, m22 = f.z;
+    const float fourX = m00 - m11 - m22;
+    const float fourY = m11 - m00 - m22;
+    const float fourZ = m22 - m00 - m11;
+    const float fourW = m00 + m11 + m22;
+    int biggest = 0;
+    float fourBiggest = fourW;
+    if (fourX > fourBiggest) {
+        fourBiggest = fourX;
+        biggest = 1;
+    }
+    if (fourY > fourBiggest) {
+        fourBiggest = fourY;
+        biggest = 2;
+    }
+    if (fourZ > fourBiggest) {
+        fourBiggest = fourZ;
+        biggest = 3;
+    }
+    const float big = std::sqrt(fourBiggest + 1.0f) * 0.5f;
+    const float mult = 0.25f / big;
+    switch (biggest) {
+        case 0: return {(m12 - m21) * mult, (m20 - m02) * mult, (m01 - m10) * mult, big};
+        case 1: return {big, (m01 + m10) * mult, (m20 + m02) * mult, (m12 - m21) * mult};
+        case 2: return {(m01 + m10) * mult, big, (m12 + m21) * mult, (m20 - m02) * mult};
+        default: return {(m20 + m02) * mult, (m12 + m21) * mult, big, (m01 - m10) * mult};
+    }
 }
 
 Quaternion Quaternion::Inverse(const Quaternion& q) { return fromGlm(glm::inverse(toGlm(q))); }
@@ -252,12 +285,6 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
-Quaternion Quaternion::normalized() const {
-    const glm::quat q = toGlm(*this);
-    const float len = glm::length(q);
-    return len > 1e-12f ? fromGlm(q / len) : identity();
-}
-
 Vector3 Quaternion::eulerAngles() const {
     // The rotation is Ry * Rx * Rz: row 1 of its matrix is (cx sz, cx cz, -sx).
     const glm::mat3 r = glm::mat3_cast(glm::normalize(toGlm(*this)));
@@ -274,22 +301,43 @@ Vector3 Quaternion::eulerAngles() const {
     return {wrapDegrees(x * kRadToDeg), wrapDegrees(y * kRadToDeg), wrapDegrees(z * kRadToDeg)};
 }
 
-Quaternion Quaternion::operator*(const Quaternion& o) const { return fromGlm(toGlm(*this) * toGlm(o)); }
-
 Vector3 Quaternion::operator*(const Vector3& v) const { return fromGlm(toGlm(*this) * toGlm(v)); }
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
-    glm::mat4 m = glm::mat4_cast(toGlm(rotation));
-    m[0] *= scale.x;
-    m[1] *= scale.y;
-    m[2] *= scale.z;
-    m[3] = glm::vec4(toGlm(position), 1);
-    return fromGlm(m);
+    // The rotation's matrix (the same terms as glm::mat3_cast), its columns scaled.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    const float xx = x * x, yy = y * y, zz = z * z;
+    const float xy = x * y, xz = x * z, yz = y * z;
+    const float wx = w * x, wy = w * y, wz = w * z;
+    Matrix4x4 out;
+    out.m[0][0] = (1.0f - 2.0f * (yy + zz)) * scale.x;
+    out.m[0][1] = 2.0f * (xy + wz) * scale.x;
+    out.m[0][2] = 2.0f * (xz - wy) * scale.x;
+    out.m[0][3] = 0.0f;
+    out.m[1][0] = 2.0f * (xy - wz) * scale.y;
+    out.m[1][1] = (1.0f - 2.0f * (xx + zz)) * scale.y;
+    out.m[1][2] = 2.0f * (yz + wx) * scale.y;
+    out.m[1][3] = 0.0f;
+    out.m[2][0] = 2.0f * (xz + wy) * scale.z;
+    out.m[2][1] = 2.0f * (yz - wx) * scale.z;
+    out.m[2][2] = (1.0f - 2.0f * (xx + yy)) * scale.z;
+    out.m[2][3] = 0.0f;
+    out.m[3][0] = position.x;
+    out.m[3][1] = position.y;
+    out.m[3][2] = position.z;
+    out.m[3][3] = 1.0f;
+    return out;
 }
 
 Matrix4x4 Matrix4x4::inverse() const { return fromGlm(glm::inverse(toGlm(*this))); }
 
-Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const { return fromGlm(toGlm(*this) * toGlm(o)); }
+Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+    Matrix4x4 out;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            out.m[c][r] = m[0][r] * o.m[c][0] + m[1][r] * o.m[c][1] + m[2][r] * o.m[c][2] + m[3][r] * o.m[c][3];
+    return out;
+}
 
 Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
     return fromGlm(glm::vec3(toGlm(*this) * glm::vec4(toGlm(p), 1)));

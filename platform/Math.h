@@ -142,9 +142,21 @@ struct Quaternion {
 
     // Euler angles in [0, 360) that give this rotation through Euler().
     Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    // Unit length; a zero (or not finite) quaternion gives identity. One that is
+    // unit to within what products of unit rotations drift by is left as it is
+    // (its components would change by less than 1e-6).
+    Quaternion normalized() const {
+        const float n = x * x + y * y + z * z + w * w;
+        if (std::fabs(n - 1.0f) <= 2e-6f) return *this;
+        if (!(n > 1e-24f)) return identity();
+        const float len = std::sqrt(n);
+        return {x / len, y / len, z / len, w / len};
+    }
 
-    Quaternion operator*(const Quaternion& o) const;
+    Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
+                w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
     Vector3 operator*(const Vector3& v) const;
 };
 

@@ -122,62 +122,102 @@ std::string toString(AdsTypeLog v) {
 
 // ---- ObjectLog ----
 
-std::string ObjectLog::storedUrl(const std::string& url) {
-    if (url.find_first_of(";\r\n") == std::string::npos) return url;
-    std::string out;
-    out.reserve(url.size() + 8);
-    for (char c : url) {
-        if (c == ';') out += "%3B";
-        else if (c == '\r') out += "%0D";
-        else if (c == '\n') out += "%0A";
-        else out += c;
-    }
-    return out;
+namespace {
+
+bool isSpecial(char c) { return c == ';' || c == '\r' || c == '\n'; }
+
+// Whether a field holds a byte that a line cannot carry as it stands.
+bool needsEscape(std::string_view s) {
+    for (char c : s)
+        if (isSpecial(c)) return true;
+    return false;
 }
 
-std::string ObjectLog::storedBody(const std::string& body) {
-    if (body.find_first_of(";\r\n") == std::string::npos) return body;
-    // In JSON a ";" stands only inside a string, where "\u003b" means the same,
-    // and a raw line break only between tokens, where a space does.
-    std::string out;
-    out.reserve(body.size() + 8);
-    for (char c : body) {
-        if (c == ';') out += "\\u003b";
-        else if (c == '\r' || c == '\n') out += ' ';
-        else out += c;
+void appendEscaped(std::string& out, std::string_view s) {
+    for (char c : s) {
+        switch (c) {
+            case '%': out += "%25"; break;
+            case ';': out += "%3B"; break;
+            case '\r': out += "%0D"; break;
+            case '\n': out += "%0A"; break;
+            default: out += c;
+        }
     }
-    return out;
 }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The inverse of appendEscaped. Any other "%" sequence stays as it is.
+void assignUnescaped(std::string& out, std::string_view s) {
+    out.clear();
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '%' && i + 2 < s.size()) {
+            const int hi = hexValue(s[i + 1]), lo = hexValue(s[i + 2]);
+            const int v = (hi < 0 || lo < 0) ? -1 : hi * 16 + lo;
+            if (v == '%' || v == ';' || v == '\r' || v == '\n') {
+                out += char(v);
+                i += 2;
+                continue;
+            }
+        }
+        out += c;
+    }
+}
+
+}  // namespace
 
 std::string ObjectLog::toString() const {
-    return fmt::format("{};s;{};s;{};s;{}", logId, tryCount, storedUrl(url), storedBody(jsonData));
+    if (!needsEscape(url) && !needsEscape(jsonData))
+        return fmt::format("{};s;{};s;{};s;{}", logId, tryCount, url, jsonData);
+    std::string out = fmt::format("+{};s;{};s;", logId, tryCount);
+    out.reserve(out.size() + url.size() + jsonData.size() + 16);
+    appendEscaped(out, url);
+    out += kSep;
+    appendEscaped(out, jsonData);
+    return out;
 }
 
-bool ObjectLog::fromData(const std::string& sdata) {
-    std::vector<std::string_view> parts;
-    const std::string_view s(sdata);
+bool ObjectLog::fromData(const std::string& sdata) { return fromLine(sdata); }
+
+bool ObjectLog::fromLine(std::string_view s) {
+    // Split at every separator, left to right: a record has exactly four parts.
+    std::size_t at[3];
     std::size_t start = 0;
-    for (;;) {
+    for (std::size_t k = 0; k < 3; ++k) {
         const std::size_t pos = s.find(kSep, start);
-        if (pos == std::string_view::npos) {
-            parts.push_back(s.substr(start));
-            break;
-        }
-        parts.push_back(s.substr(start, pos - start));
+        if (pos == std::string_view::npos) return false;
+        at[k] = pos;
         start = pos + kSep.size();
     }
-    if (parts.size() != 4) return false;
-    const auto id = davazi::sdk::text::parseInteger<std::int64_t>(parts[0]);
-    const auto tries = davazi::sdk::text::parseInteger<std::int32_t>(parts[1]);
+    if (s.find(kSep, start) != std::string_view::npos) return false;
+    const std::string_view idText = s.substr(0, at[0]);
+    const std::string_view triesText = s.substr(at[0] + kSep.size(), at[1] - at[0] - kSep.size());
+    const std::string_view urlText = s.substr(at[1] + kSep.size(), at[2] - at[1] - kSep.size());
+    const std::string_view bodyText = s.substr(at[2] + kSep.size());
+    const auto id = davazi::sdk::text::parseInteger<std::int64_t>(idText);
+    const auto tries = davazi::sdk::text::parseInteger<std::int32_t>(triesText);
     if (!id || !tries) {
-        Debug::Log("mysdk: ex=Input string was not in a correct format: \"" +
-                   std::string(!id ? parts[0] : parts[1]) + "\"");
+        Debug::Log("mysdk: ex=Input string was not in a correct format: \"" + std::string(!id ? idText : triesText) +
+                   "\"");
         return false;
     }
     logId = *id;
     tryCount = *tries;
-    url = std::string(parts[2]);
-    jsonData = std::string(parts[3]);
+    // A "+" before the id marks a line whose fields are escaped.
+    if (!idText.empty() && idText.front() == '+') {
+        assignUnescaped(url, urlText);
+        assignUnescaped(jsonData, bodyText);
+    } else {
+        url.assign(urlText);
+        jsonData.assign(bodyText);
+    }
     return true;
 }
 
@@ -208,13 +248,46 @@ std::string LogEventApi::serialize(const std::vector<ObjectLog>& records) {
 
 namespace {
 
-// What names a record in the file: lines that change or remove it repeat it.
+// Earlier versions wrote ";" of an address as "%3B" and of a body as "\u003b"
+// (line breaks as "%0D", "%0A" and spaces), and the oldest wrote it as it was:
+// a record's first line and the lines that later change it name it alike in
+// any of these forms.
+std::string legacyUrl(std::string_view url) {
+    std::string out;
+    out.reserve(url.size() + 8);
+    for (char c : url) {
+        if (c == ';') out += "%3B";
+        else if (c == '\r') out += "%0D";
+        else if (c == '\n') out += "%0A";
+        else out += c;
+    }
+    return out;
+}
+
+std::string legacyBody(std::string_view body) {
+    std::string out;
+    out.reserve(body.size() + 8);
+    for (char c : body) {
+        if (c == ';') out += "\\u003b";
+        else if (c == '\r' || c == '\n') out += ' ';
+        else out += c;
+    }
+    return out;
+}
+
+bool sameRecord(const ObjectLog& a, const ObjectLog& b) {
+    if (a.logId != b.logId) return false;
+    if (a.url == b.url && a.jsonData == b.jsonData) return true;
+    return legacyUrl(a.url) == legacyUrl(b.url) && legacyBody(a.jsonData) == legacyBody(b.jsonData);
+}
+
+// What names a record in the file, in the form that matches as sameRecord does.
 std::string recordKey(const ObjectLog& r) {
     std::string k = std::to_string(r.logId);
     k += '\n';
-    k += r.url;
+    k += needsEscape(r.url) ? legacyUrl(r.url) : r.url;
     k += '\n';
-    k += r.jsonData;
+    k += needsEscape(r.jsonData) ? legacyBody(r.jsonData) : r.jsonData;
     return k;
 }
 
@@ -225,51 +298,54 @@ bool olderThan(std::int64_t logId, std::int64_t now, std::int64_t maxAge) {
 
 }  // namespace
 
-std::vector<ObjectLog> LogEventApi::parseLogText(const std::string& text, std::int64_t now, std::size_t* lines) {
+std::vector<ObjectLog> LogEventApi::parseLogText(const std::string& text, std::int64_t now, LoadStats* stats) {
     std::vector<ObjectLog> records;
-    std::vector<bool> live;
-    std::unordered_map<std::string, std::size_t> index;  // key -> live record
-    std::size_t lineNo = 0;
+    std::vector<char> live;
+    std::unordered_multimap<std::int64_t, std::size_t> index;  // logId -> live record
+    LoadStats st;
+    const std::string_view all(text);
     std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        ++lineNo;
-        if (end == std::string::npos) {
+    while (start < all.size()) {
+        const std::size_t end = all.find('\n', start);
+        ++st.lines;
+        if (end == std::string_view::npos) {
             // A write cut short: what it holds may be a part of a record.
             Debug::LogWarning(fmt::format("mysdk: LogEventApi ignored the unterminated last line {} of log.dat",
-                                          lineNo));
+                                          st.lines));
+            ++st.unreadLines;
             break;
         }
-        std::string line = text.substr(start, end - start);
+        std::string_view line = all.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         ObjectLog r;
-        if (!r.fromData(line)) {
-            Debug::LogWarning(fmt::format("mysdk: LogEventApi skipped line {} of log.dat: not a record", lineNo));
+        if (!r.fromLine(line)) {
+            Debug::LogWarning(fmt::format("mysdk: LogEventApi skipped line {} of log.dat: not a record", st.lines));
+            ++st.unreadLines;
             continue;
         }
-        // Old files may hold ";" in a field: the record takes the form its later lines use.
-        r.url = ObjectLog::storedUrl(r.url);
-        r.jsonData = ObjectLog::storedBody(r.jsonData);
-        std::string key = recordKey(r);
-        const auto it = index.find(key);
+        auto hit = index.end();
+        for (auto [it, last] = index.equal_range(r.logId); it != last; ++it)
+            if (sameRecord(records[it->second], r)) {
+                hit = it;
+                break;
+            }
         if (r.tryCount == kRemoved) {
-            if (it != index.end()) {
-                live[it->second] = false;
-                index.erase(it);
+            if (hit != index.end()) {
+                live[hit->second] = false;
+                index.erase(hit);
             }
             continue;
         }
-        if (it != index.end()) {
-            records[it->second].tryCount = r.tryCount;
+        if (hit != index.end()) {
+            records[hit->second].tryCount = r.tryCount;
             continue;
         }
-        index.emplace(std::move(key), records.size());
+        index.emplace(r.logId, records.size());
         records.push_back(std::move(r));
         live.push_back(true);
     }
-    if (lines) *lines = lineNo;
     std::vector<ObjectLog> out;
     out.reserve(index.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -283,7 +359,9 @@ std::vector<ObjectLog> LogEventApi::parseLogText(const std::string& text, std::i
         Debug::LogWarning(fmt::format("mysdk: LogEventApi retry queue over {} records, dropped the {} oldest",
                                       kMaxQueue, drop));
         out.erase(out.begin(), out.begin() + std::ptrdiff_t(drop));
+        st.overCap = true;
     }
+    if (stats) *stats = st;
     return out;
 }
 
@@ -305,8 +383,8 @@ bool LogEventApi::loadFile() {
         needsNewline_ = true;
         return false;
     }
-    std::size_t lines = 0;
-    std::vector<ObjectLog> loaded = parseLogText(text, davazi::sdk::GameHelper::CurrentTimeMilisReal(), &lines);
+    LoadStats stats;
+    std::vector<ObjectLog> loaded = parseLogText(text, davazi::sdk::GameHelper::CurrentTimeMilisReal(), &stats);
     if (fileUnread_) {
         // Records queued while the file could not be read were appended to it:
         // they keep their place in this process; any the file lacks go last.
@@ -326,8 +404,11 @@ bool LogEventApi::loadFile() {
     listQueueLog = std::move(loaded);
     for (auto& r : listQueueLog)
         if (r.serial == 0) r.serial = ++nextSerial_;
-    fileLines_ = lines;
+    fileLines_ = stats.lines;
     needsNewline_ = !text.empty() && text.back() != '\n';
+    // What was logged as unread or dropped leaves the file at the next write,
+    // so the next launch does not log it again.
+    if (stats.unreadLines > 0 || stats.overCap) rewriteDue_ = true;
     fileUnread_ = false;
     return true;
 }
@@ -403,8 +484,8 @@ ObjectLog LogEventApi::saveLog(const std::string& url, const std::string& jsonDa
         if (id <= lastLogId_ && lastLogId_ - id < 60000) id = lastLogId_ + 1;
         lastLogId_ = id;
         rec.logId = id;
-        rec.url = ObjectLog::storedUrl(url);
-        rec.jsonData = ObjectLog::storedBody(jsonData);
+        rec.url = url;
+        rec.jsonData = jsonData;
         rec.tryCount = 0;
         dropOldestOverCap(1);
         rec.serial = ++nextSerial_;

@@ -15,6 +15,8 @@
 // a change costs the same whatever the queue holds; the file is rewritten
 // compactly (and atomically) only when its dead lines outnumber the live ones,
 // and an unterminated last line (a write cut short) is ignored when it is read.
+// Lines that a load could not read (or records it dropped over the cap) leave
+// the file at the next write, which rewrites it, so they are logged once.
 // An append reaches the file at once, so a killed process loses nothing. A
 // file that cannot be read is kept untouched (new lines are only appended) and
 // read again at the next resend. The queue holds at most kMaxQueue records
@@ -23,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Myapi {
@@ -64,9 +67,12 @@ std::string toString(TypeDif v);
 std::string toString(AdsTypeLog v);
 
 // One queued event. Line form: "<logId>;s;<tryCount>;s;<url>;s;<jsonData>".
-// No field can hold the separator or a line break: the address carries ";" as
-// "%3B" (CR and LF as "%0D", "%0A"), the body ";" as "\u003b" (CR and LF, which
-// JSON allows only between tokens, as spaces).
+// A record whose address or body holds ";" or a line break, which a line cannot
+// carry as they stand, is written with a "+" before its id and both fields
+// escaped ("%" as "%25", ";" as "%3B", CR as "%0D", LF as "%0A"), so it reads
+// back to the very address and body first posted; the "+" still reads as the
+// sign of the id. A line without the "+" holds its fields as they stand (lines
+// of earlier versions included).
 // In the file, a line with the try count -1 removes the record of the same id,
 // address and body; a later line of a queued record gives its new try count.
 struct ObjectLog {
@@ -76,12 +82,9 @@ struct ObjectLog {
     std::int32_t tryCount = 0;
 
     std::string toString() const;
-    // Reads a line; false (this record unchanged) when it is not a record.
+    // Reads a line; false (the fields partly read) when it is not a record.
     bool fromData(const std::string& sdata);
-
-    // The address and the body in the form the line holds.
-    static std::string storedUrl(const std::string& url);
-    static std::string storedBody(const std::string& body);
+    bool fromLine(std::string_view line);
 
     // Identifies the record in this process (not stored).
     std::uint64_t serial = 0;
@@ -138,13 +141,19 @@ public:
     // The retry file, or empty when the app has no data folder (the queue is
     // then kept in memory only).
     static std::string logFilePath();
+    // What a load of the retry file found.
+    struct LoadStats {
+        std::size_t lines = 0;        // lines read
+        std::size_t unreadLines = 0;  // lines that are not records (a cut-short last one included)
+        bool overCap = false;         // records beyond kMaxQueue were dropped
+    };
     // The records of a retry file's text, in file order: removal and update
     // lines are applied, unreadable lines are skipped with a log line, an
     // unterminated last line is ignored, records tried more than kMaxTries times
     // and older than kMaxAgeMs before `now` are dropped, and only the newest
-    // kMaxQueue are kept. `lines`, when given, gets the number of lines read.
+    // kMaxQueue are kept.
     static std::vector<ObjectLog> parseLogText(const std::string& text, std::int64_t now,
-                                               std::size_t* lines = nullptr);
+                                               LoadStats* stats = nullptr);
     // Whether a resend waits for its reply.
     bool resendInFlight() const { return resending_; }
 

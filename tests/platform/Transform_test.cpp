@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "host/Host.h"
 #include "platform/Math.h"
@@ -77,6 +81,53 @@ TEST(Rotation, LookRotationInverseAndDegenerateInput) {
     // Looking along `up` itself still points the forward axis there.
     EXPECT_TRUE(near(Quaternion::LookRotation(Vector3::up()) * Vector3::forward(), Vector3::up()));
     EXPECT_TRUE(near(Quaternion::LookRotation(Vector3::back()) * Vector3::forward(), Vector3::back()));
+}
+
+// The rotation that LookRotation gives, built through a basis matrix and glm.
+Quaternion lookRotationThroughMatrix(const Vector3& forward, const Vector3& up) {
+    const glm::vec3 f = glm::normalize(glm::vec3(forward.x, forward.y, forward.z));
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(up.x, up.y, up.z), f));
+    const glm::vec3 u = glm::cross(f, right);
+    const glm::quat q = glm::normalize(glm::quat_cast(glm::mat3(right, u, f)));
+    return {q.x, q.y, q.z, q.w};
+}
+
+TEST(Rotation, LookRotationMatchesTheMatrixRouteOverManyDirections) {
+    const std::vector<Vector3> ups{Vector3::up(), Vector3{0.3f, 1, -0.2f}, Vector3::right(), Vector3{0, 0, -2}};
+    const std::vector<float> lengths{1.0f, 0.01f, 37.0f};
+    for (const Vector3& up : ups)
+        for (float elevation = -88.5f; elevation <= 88.5f; elevation += 7.375f)
+            for (float azimuth = 0.0f; azimuth < 360.0f; azimuth += 11.25f)
+                for (float length : lengths) {
+                    const float e = elevation * 0.017453292f, a = azimuth * 0.017453292f;
+                    const Vector3 dir{std::cos(e) * std::sin(a) * length, std::sin(e) * length,
+                                      std::cos(e) * std::cos(a) * length};
+                    if (Vector3::Cross(up, dir.normalized()).magnitude() < 1e-3f) continue;  // the parallel case
+                    const Quaternion direct = Quaternion::LookRotation(dir, up);
+                    const Quaternion matrix = lookRotationThroughMatrix(dir, up);
+                    SCOPED_TRACE(::testing::Message() << dir.x << " " << dir.y << " " << dir.z << " up " << up.x
+                                                      << " " << up.y << " " << up.z);
+                    EXPECT_NEAR(direct.x, matrix.x, 1e-5f);
+                    EXPECT_NEAR(direct.y, matrix.y, 1e-5f);
+                    EXPECT_NEAR(direct.z, matrix.z, 1e-5f);
+                    EXPECT_NEAR(direct.w, matrix.w, 1e-5f);
+                    // Products and normalisation agree with glm's too.
+                    const Quaternion turn = Quaternion::Euler(azimuth * 0.5f, elevation, 17.0f);
+                    const Quaternion product = direct * turn;
+                    const glm::quat expected = glm::quat(direct.w, direct.x, direct.y, direct.z) *
+                                               glm::quat(turn.w, turn.x, turn.y, turn.z);
+                    EXPECT_NEAR(product.x, expected.x, 1e-6f);
+                    EXPECT_NEAR(product.y, expected.y, 1e-6f);
+                    EXPECT_NEAR(product.z, expected.z, 1e-6f);
+                    EXPECT_NEAR(product.w, expected.w, 1e-6f);
+                }
+
+    // A quaternion that is not unit is scaled to unit length, a zero one gives identity.
+    const Quaternion scaled = Quaternion{0, 3, 0, 4}.normalized();
+    EXPECT_NEAR(scaled.y, 0.6f, 1e-6f);
+    EXPECT_NEAR(scaled.w, 0.8f, 1e-6f);
+    EXPECT_EQ(Quaternion({0, 0, 0, 0}).normalized(), Quaternion::identity());
+    EXPECT_EQ(Quaternion({NAN, 0, 0, 1}).normalized(), Quaternion::identity());
 }
 
 class TransformTest : public EngineTest {};

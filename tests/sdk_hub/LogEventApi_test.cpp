@@ -55,7 +55,7 @@ public:
     };
 
     LogServer() {
-        srv.server().Post(R"(/api/(\w+))", [this](const httplib::Request& q, httplib::Response& r) {
+        srv.server().Post(R"(/api[^/]*/(\w+))", [this](const httplib::Request& q, httplib::Response& r) {
             Mode m;
             {
                 std::lock_guard<std::mutex> lk(mu);
@@ -464,6 +464,59 @@ TEST_F(LogEventApiTest, RecordsHoldingTheSeparatorSurviveTheNextLaunch) {
     EXPECT_EQ(p.target.substr(p.target.find('?')), first.substr(first.find('?')));
 }
 
+TEST_F(LogEventApiTest, AResendAfterARelaunchGoesToTheVeryAddressAndBodyFirstPosted) {
+    struct Case {
+        std::string base, body;
+    };
+    const std::vector<Case> cases{
+        {server.base() + ";s;v2", R"({"w":"a;s;b"})"},
+        {server.base() + ";v=2", R"({"w":"\u003b;%3B%25"})"},
+        {server.base() + "%3Bs", "{\"w\":\"x\",\r\n\"n\":1}"},  // an escape of the address's own
+    };
+    server.set(LogServer::Mode::Status0);
+    for (const auto& c : cases) {
+        PlayerPrefs::SetString("mem_url_log", c.base);
+        postAndSettle([&] { api().LogEvent(MyEventLog::login, c.body); });
+    }
+    ASSERT_EQ(api().listQueueLog.size(), cases.size());
+
+    relaunch();
+    ASSERT_EQ(api().listQueueLog.size(), cases.size());
+    server.set(LogServer::Mode::Accept);
+    api().pushMemLog();
+    ASSERT_TRUE(waitFor([&] { return api().listQueueLog.empty(); }));
+    const auto posts = server.all();
+    ASSERT_EQ(posts.size(), 2 * cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& first = posts[i];
+        const auto& resent = posts[cases.size() + i];
+        EXPECT_EQ(first.body, cases[i].body);
+        EXPECT_EQ(resent.target, first.target) << cases[i].base;
+        EXPECT_EQ(resent.body, first.body) << cases[i].base;
+    }
+    EXPECT_EQ(posts[0].target.rfind("/api;s;v2/login?", 0), 0u) << posts[0].target;
+}
+
+TEST_F(LogEventApiTest, LinesThatCannotBeReadAreLoggedOnceAndLeaveAtTheNextWrite) {
+    const std::int64_t now = davazi::sdk::GameHelper::CurrentTimeMilisReal();
+    platform::Files::writeAtomic(logFile(), std::to_string(now) + ";s;0;s;http://127.0.0.1:1/api/login?a;s;{}\n" +
+                                                "garbage line\n" + "x1;s;0;s;u;s;{}\n" +
+                                                std::to_string(now + 1) + ";s;0;s;http://127.0.0.1:1/api/lo");
+    const std::vector<std::string> messages{"skipped line 2 of log.dat", "mysdk: ex=", "unterminated last line"};
+    host::LogCapture::clear();
+    ASSERT_EQ(api().listQueueLog.size(), 1u);
+    for (const auto& m : messages) EXPECT_TRUE(host::LogCapture::contains(m)) << m;
+
+    api().saveLog("http://127.0.0.1:1/api/login?b", "{}");  // the next write
+    EXPECT_EQ(fileLines().size(), 2u);
+    host::LogCapture::clear();
+    relaunch();
+    ASSERT_EQ(api().listQueueLog.size(), 2u);
+    EXPECT_EQ(api().listQueueLog.front().url, "http://127.0.0.1:1/api/login?a");
+    EXPECT_EQ(api().listQueueLog.back().url, "http://127.0.0.1:1/api/login?b");
+    for (const auto& m : messages) EXPECT_FALSE(host::LogCapture::contains(m)) << m;
+}
+
 TEST_F(LogEventApiTest, EachChangeIsOneAppendedLineAndDeadLinesAreCompactedAway) {
     auto& a = api();
     std::string before = fileText();
@@ -574,13 +627,44 @@ TEST(ObjectLogTest, LineFormRoundTripsAndNoFieldCanHoldTheSeparator) {
     EXPECT_EQ(back.url, r.url);
     EXPECT_EQ(back.jsonData, r.jsonData);
 
-    // ";" and line breaks are written in forms that mean the same.
-    ObjectLog withSep{1, "http://h/a;s;b?c=;s;\n", "{\"w\":\"a;s;b\\\\;\",\n\"n\":1}", 0};
-    ObjectLog read;
-    ASSERT_TRUE(read.fromData(withSep.toString()));
-    EXPECT_EQ(read.url, "http://h/a%3Bs%3Bb?c=%3Bs%3B%0A");
-    EXPECT_EQ(nlohmann::json::parse(read.jsonData), nlohmann::json::parse(withSep.jsonData));
-    EXPECT_EQ(read.toString(), withSep.toString());
+    // Fields holding ";" or line breaks are escaped on the line and read back
+    // exactly, "%" sequences of their own included.
+    const std::vector<ObjectLog> exact{
+        {1, "http://h/a;s;b?c=;s;\n", "{\"w\":\"a;s;b\\\\;\",\n\"n\":1}", 0},
+        {2, "http://h/api;s;v2/login?id=x%3By%25", "{\"t\":\"%3B;\\u003b\"}", 3},
+        {3, "http://h/p;\r\n;", "", -1},
+        {4, "http://h/%3B%25%0A", "{\"a\":\"b;\"}", 1},
+        {5, ";", ";", 0},
+    };
+    for (const auto& r : exact) {
+        const std::string line = r.toString();
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 6) << line;  // the three separators only
+        ObjectLog read;
+        ASSERT_TRUE(read.fromData(line)) << line;
+        EXPECT_EQ(read.logId, r.logId);
+        EXPECT_EQ(read.tryCount, r.tryCount);
+        EXPECT_EQ(read.url, r.url);
+        EXPECT_EQ(read.jsonData, r.jsonData);
+        EXPECT_EQ(read.toString(), line);
+    }
+    // Fields without them are written as they stand, "%" sequences too.
+    ObjectLog plain{6, "http://h/a%3Bb%25?q=%0A", R"({"w":"\u003b"})", 0};
+    EXPECT_EQ(plain.toString(), "6;s;0;s;http://h/a%3Bb%25?q=%0A;s;{\"w\":\"\\u003b\"}");
+
+    // Lines of earlier versions, whose escapes cannot be told from text of the
+    // fields, load as they stand.
+    ObjectLog old;
+    ASSERT_TRUE(old.fromData("7;s;2;s;http://h/a%3Bs%3Bb%0A;s;{\"w\":\"a\\u003bb\"}"));
+    EXPECT_EQ(old.url, "http://h/a%3Bs%3Bb%0A");
+    EXPECT_EQ(old.jsonData, "{\"w\":\"a\\u003bb\"}");
+    ASSERT_TRUE(old.fromData("8;s;0;s;http://h/a;b;s;{\"w\":\";\"}"));
+    EXPECT_EQ(old.url, "http://h/a;b");
+    EXPECT_EQ(old.jsonData, "{\"w\":\";\"}");
+    // A "%" that escapes nothing on an escaped line is kept.
+    ASSERT_TRUE(old.fromData("+9;s;0;s;http://h/%zz%2;s;%3B%"));
+    EXPECT_EQ(old.url, "http://h/%zz%2");
+    EXPECT_EQ(old.jsonData, ";%");
 }
 
 // ---- Without an ApiManager or a data folder ----
