@@ -169,10 +169,11 @@ TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
     const std::string p = prefs();
     EXPECT_NE(p.find("\"chess_info\""), std::string::npos) << p;
     // A loss sets the buy hint's counter to 1; the next battle's screen shows the hint and moves it to 2.
-    if (lost > 0)
+    if (lost > 0) {
         EXPECT_TRUE(p.find("\"count_show_tutorial\":1") != std::string::npos ||
                     p.find("\"count_show_tutorial\":2") != std::string::npos)
             << p;
+    }
     // Every manager the battle calls is in the app's scene (the sound manager among them).
     EXPECT_FALSE(host::LogCapture::contains("Instance doesn't exist"));
 

@@ -112,7 +112,11 @@ void AdsHubScene::build(const Options& options) {
 }
 
 app::standins::NetworkSpec AdsHubScene::spec(int id) {
-    return {.id = id, .name = "net" + std::to_string(id), .objectName = "ads_" + std::to_string(id)};
+    app::standins::NetworkSpec s;
+    s.id = id;
+    s.name = "net" + std::to_string(id);
+    s.objectName = "ads_" + std::to_string(id);
+    return s;
 }
 
 ScriptedNetwork& AdsHubScene::addNetwork(int id) {

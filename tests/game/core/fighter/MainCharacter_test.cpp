@@ -96,7 +96,11 @@ protected:
         anim = model->AddComponent<MainCharacterAnimator>();
         auto* fist = model->AddComponent<Fist>();
         fist->attackRange = 2;
-        fist->moveSets = {{"Punch1"}, {"Punch2"}, {"Punch3"}};
+        for (const char* name : {"Punch1", "Punch2", "Punch3"}) {
+            Tovu::MoveSetInfo move;
+            move.animationName = name;
+            fist->moveSets.push_back(move);
+        }
         anim->currentWeapon = fist->handle<Tovu::Weapon>();
         fighter->animator(anim);
 

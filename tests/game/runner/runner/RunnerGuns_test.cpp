@@ -154,8 +154,11 @@ TEST_F(RunnerGunsTest, ArrowsReturnToThePoolAfterThreeSecondsAndALostRunStopsThe
     held->timer = 0.001f;
     host::Engine::runFor(2);
     EXPECT_EQ(held->timer, 0.001f) << "the gun's timer no longer runs";
-    for (auto* p : platform::Scene::FindObjectsOfType<Tovu::Projectile>())
-        if (course.projectiles->IsSpawned(&p->gameObject())) EXPECT_LT(p->lifeTimer, 1.0f) << "no shot since";
+    for (auto* p : platform::Scene::FindObjectsOfType<Tovu::Projectile>()) {
+        if (course.projectiles->IsSpawned(&p->gameObject())) {
+            EXPECT_LT(p->lifeTimer, 1.0f) << "no shot since";
+        }
+    }
 }
 
 }  // namespace
