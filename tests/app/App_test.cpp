@@ -103,6 +103,10 @@ TEST_F(AppRun, BootsAsksThePluginAndPersistsTheStore) {
     EXPECT_NE(p.find("\"mem_countryCode\":\"vn\""), std::string::npos) << p;
     EXPECT_NE(p.find("\"mem_languageCode\":\"vi\""), std::string::npos) << p;
     EXPECT_NE(p.find("\"key_ads_identify\":\"ad-123\""), std::string::npos) << p;
+    // The audio-ad scheduler comes up with the scene, takes both adapters and
+    // builds its rotation from the stored setting's default.
+    EXPECT_TRUE(host::LogCapture::contains("mysdk: adau AdAudioHelper initListAdAu=0,1,0")) << out;
+    EXPECT_FALSE(host::LogCapture::contains("mysdk: adau AdAudioHelper a second adapter")) << out;
 }
 
 TEST_F(AppRun, SecondRunContinuesFromTheFirst) {
