@@ -22,8 +22,9 @@ asan: bootstrap
 	@cmake --build --preset asan-ubsan
 	ctest --preset asan-ubsan
 
-# The ThreadSanitizer build holds only the threaded tests (the preset's target)
-# and what they link; the AddressSanitizer build is clang's, the default gcc's.
+# The ThreadSanitizer build holds only the threaded tests and the tests that
+# start loopback servers (the preset's target) and what they link; the
+# AddressSanitizer build is clang's, the default gcc's.
 tsan: bootstrap
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan

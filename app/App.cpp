@@ -226,6 +226,7 @@ void buildScene(const Tovu::GameData& data) {
     sdk.realAdapters = true;
     sdk.withBillboards = true;
     sdk.withNetworkBillboards = true;
+    sdk.withAudioAds = true;
     standins::buildSdkScene(sdk);
     Tovu::BuildGameScene(data);
     // The player: the battles' preparations, starts and continues.

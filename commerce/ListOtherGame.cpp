@@ -32,8 +32,7 @@ void ListOtherGame::Awake() {
     for (std::int32_t i = 0; i < numOfItem; ++i) {
         PromoGame* cell = templ;
         if (i > 0) {
-            if (!makeCell) break;
-            cell = makeCell(templ->gameObject().parent());
+            cell = platform::GameObject::Instantiate(templ, templ->gameObject().parent());
             if (!cell) break;
             cell->transform().setLocalPosition(templ->transform().localPosition());
             cell->transform().setLocalEulerAngles({0, 0, 0});

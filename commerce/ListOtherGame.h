@@ -1,8 +1,8 @@
 #pragma once
-// The list of other games: numOfItem cells made from one template cell, filled
-// with the promoted games in rotation each time the list is shown.
+// The list of other games: numOfItem cells copied from one template cell under
+// its parent, filled with the promoted games in rotation each time the list is
+// shown.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,9 +18,6 @@ public:
     std::shared_ptr<platform::Sprite> spGameDef;
     std::int32_t numOfItem = 3;
     platform::Handle<PromoGame> obPref;
-    // Builds one more cell like the template under `parent` (scene data: how the
-    // template is made); without it the list has the template only.
-    std::function<PromoGame*(platform::GameObject* parent)> makeCell;
     bool isStart = false;
     std::vector<platform::Handle<PromoGame>> listGames;
 

@@ -23,6 +23,21 @@ auto PromoGame::guarded(Fn fn) {
     };
 }
 
+PromoGame::PromoGame(const PromoGame& other)
+    : Copyable(other),
+      gameOb(other.gameOb ? std::make_shared<PromoGameOb>(*other.gameOb) : nullptr),
+      uiBt(other.uiBt),
+      uiImg(other.uiImg),
+      spDefault(other.spDefault),
+      idxImg(other.idxImg),
+      isani(other.isani),
+      isLoadOk(other.isLoadOk) {}
+
+void PromoGame::remapReferences(const platform::CloneMap& map) {
+    uiBt = map.remap(uiBt);
+    uiImg = map.remap(uiImg);
+}
+
 void PromoGame::intitGame(std::shared_ptr<PromoGameOb> g) {
     ++binding_;
     StopAllCoroutines();  // the frames of the earlier game

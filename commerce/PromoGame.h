@@ -14,8 +14,15 @@
 
 namespace davazi::sdk {
 
-class PromoGame : public platform::Component {
+class PromoGame : public platform::Copyable<PromoGame> {
 public:
+    PromoGame() = default;
+    // A copy holds a copy of the bound game (its frames are the copy's own) and
+    // none of the original's pending image answers.
+    PromoGame(const PromoGame& other);
+    // The button and image inside the copied cell become the copy's.
+    void remapReferences(const platform::CloneMap& map) override;
+
     std::shared_ptr<PromoGameOb> gameOb;
     platform::Handle<platform::ui::Button> uiBt;
     platform::Handle<platform::ui::Image> uiImg;

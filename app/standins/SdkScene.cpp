@@ -4,8 +4,11 @@
 
 #include "ads/adapters/AdmobAdapters.h"
 #include "ads/adapters/MaxAdapterScene.h"
+#include "ads/in_world/AdAudioHelper.h"
+#include "ads/in_world/AudiomobAd.h"
 #include "ads/in_world/BillboardTemplates.h"
 #include "ads/in_world/NetworkBillboards.h"
+#include "ads/in_world/OdeeoAd.h"
 #include "ads/orchestration/GameAdsHelperBridge.h"
 #include "app/standins/ScriptedNetwork.h"
 #include "commerce/HandleSub.h"
@@ -141,6 +144,16 @@ SdkScene buildSdkScene(const SdkSceneOptions& o) {
         scene.gadsme = built.gadsme;
         scene.testBillboards = built.test;
         if (o.withNetworkBillboards) davazi::sdk::addNetworkAdapters(built, templates);
+    }
+    if (o.withAudioAds) {
+        // The scheduler registers each adapter by the type the scene gives it.
+        GameObject* obj = GameObject::Create("AdAudioHelper");
+        auto* odeeo = GameObject::Create("OdeeoAd", obj)->AddComponent<OdeeoAd>();
+        odeeo->typeAdAudio = AdAudioType::Odeeo;
+        auto* audiomob = GameObject::Create("AudiomobAd", obj)->AddComponent<AudiomobAd>();
+        audiomob->typeAdAudio = AdAudioType::Audiomob;
+        scene.audioAds = obj->AddComponent<AdAudioHelper>();
+        scene.audioAds->listAdRes = {odeeo->handle<BaseAdAudio>(), audiomob->handle<BaseAdAudio>()};
     }
     if (o.withPurchases) {
         scene.inapp = GameObject::Create("InappHelper")->AddComponent<InappHelper>();

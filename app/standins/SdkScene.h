@@ -4,7 +4,8 @@
 // image and file downloaders, the SDK's overlay canvases, SDKManager, FIRhelper,
 // the attribution helpers, GameHelper, AdsHelper with scripted networks in its
 // adapter slots (children of the AdsHelper object), GameAdsHelperBridge,
-// ApiManager, and the purchase component with its subscription tracker. The app builds its
+// ApiManager, the billboard hub, the audio-ad scheduler, and the purchase
+// component with its subscription tracker. The app builds its
 // scene with it and tests build theirs with it, leaving out what they do not need.
 // Nothing runs until the first frame.
 #include <functional>
@@ -19,6 +20,7 @@ namespace platform {
 class GameObject;
 }
 namespace davazi::sdk {
+class AdAudioHelper;
 class AdCanvasHelper;
 class AdTestHelper;
 class DownLoadUtil;
@@ -74,6 +76,9 @@ struct SdkSceneOptions {
     // With the billboards, the Adverty, Bidstack, Google immersive and house
     // adapters after the Gadsme and test adapters.
     bool withNetworkBillboards = false;
+    // The audio-ad scheduler ("AdAudioHelper") with its Odeeo and Audiomob
+    // adapters as child objects, after the billboards.
+    bool withAudioAds = false;
     // InappHelper and HandleSub (objects of those names), the helper's
     // _handleSub pointing at the tracker, after the bridges.
     bool withPurchases = false;
@@ -95,6 +100,7 @@ struct SdkScene {
     davazi::sdk::AdCanvasHelper* billboards = nullptr;
     davazi::sdk::GadsmeHelper* gadsme = nullptr;
     davazi::sdk::AdTestHelper* testBillboards = nullptr;
+    davazi::sdk::AdAudioHelper* audioAds = nullptr;
 };
 
 SdkScene buildSdkScene(const SdkSceneOptions& options = {});

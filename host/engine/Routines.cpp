@@ -458,8 +458,9 @@ void runDelayedCalls() {
         if (!c || c->isDestroyed()) continue;
         const auto* fn = c->findMethod(d->method);
         if (!fn) {
+            const platform::Component& target = *c;
             platform::Debug::LogError(fmt::format("Trying to Invoke method: {}.{} couldn't be called.",
-                                                  typeName(typeid(*c)), d->method));
+                                                  typeName(typeid(target)), d->method));
             continue;
         }
         auto call = *fn;

@@ -593,8 +593,9 @@ GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent,
             std::shared_ptr<Component> copy;
             host::engine::guarded([&] { copy = c->clone(); });
             if (!copy) {
+                const Component& original = *c;
                 Debug::LogError(fmt::format("Instantiate: {} on '{}' cannot be copied; the copy goes without it",
-                                            host::engine::typeName(typeid(*c)), items[i].src->name_));
+                                            host::engine::typeName(typeid(original)), items[i].src->name_));
                 continue;
             }
             copy->hooks_ = c->hooks_;

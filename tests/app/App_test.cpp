@@ -103,6 +103,10 @@ TEST_F(AppRun, BootsAsksThePluginAndPersistsTheStore) {
     EXPECT_NE(p.find("\"mem_countryCode\":\"vn\""), std::string::npos) << p;
     EXPECT_NE(p.find("\"mem_languageCode\":\"vi\""), std::string::npos) << p;
     EXPECT_NE(p.find("\"key_ads_identify\":\"ad-123\""), std::string::npos) << p;
+    // The audio-ad scheduler comes up with the scene, takes both adapters and
+    // builds its rotation from the stored setting's default.
+    EXPECT_TRUE(host::LogCapture::contains("mysdk: adau AdAudioHelper initListAdAu=0,1,0")) << out;
+    EXPECT_FALSE(host::LogCapture::contains("mysdk: adau AdAudioHelper a second adapter")) << out;
 }
 
 TEST_F(AppRun, SecondRunContinuesFromTheFirst) {
@@ -169,10 +173,11 @@ TEST_F(AppRun, TheDefaultRunPlaysTwoBattles) {
     const std::string p = prefs();
     EXPECT_NE(p.find("\"chess_info\""), std::string::npos) << p;
     // A loss sets the buy hint's counter to 1; the next battle's screen shows the hint and moves it to 2.
-    if (lost > 0)
+    if (lost > 0) {
         EXPECT_TRUE(p.find("\"count_show_tutorial\":1") != std::string::npos ||
                     p.find("\"count_show_tutorial\":2") != std::string::npos)
             << p;
+    }
     // Every manager the battle calls is in the app's scene (the sound manager among them).
     EXPECT_FALSE(host::LogCapture::contains("Instance doesn't exist"));
 

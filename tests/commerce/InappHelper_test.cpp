@@ -328,7 +328,7 @@ TEST_F(TableDownloadTest, BadOrFailedDownloadsKeepTheTableAndTheLink) {
 
 TEST_F(TableDownloadTest, OnlyHttpsLinksOfTenCharactersOrMoreAreFetched) {
     server.on("/t.json", {200, kTable, "application/json"});
-    for (const std::string link : {"000" + server.url("/t.json"), "105" + server.url("/t.json"), std::string("000http:/")}) {
+    for (const std::string& link : {"000" + server.url("/t.json"), "105" + server.url("/t.json"), std::string("000http:/")}) {
         PlayerPrefs::SetString("mem_link_inapp", link);
         fir->getListSkuApp();
         Engine::runFrames(30);

@@ -215,11 +215,13 @@ TEST_F(PromoWidgetsTest, ButtonPrefersAGameWhoseIconIsCached) {
     EXPECT_FALSE(b.cell->gameObject().activeSelf());
 }
 
-TEST_F(PromoWidgetsTest, ListShowsOneCellPerGameAndHidesTheRest) {
-    storeList({{"a.game", cached("/a.png")}, {"b.game", cached("/b.png")}});
+TEST_F(PromoWidgetsTest, ListCopiesItsTemplateAndShowsOneCellPerGame) {
+    storeList({{"a.game", cached("/a.png", 1)}, {"b.game", cached("/b.png", 2)}, {"c.game", cached("/c.png", 3)}});
     GameObject* list = GameObject::Create("list");
     GameObject* content = GameObject::Create("content", list);
     PromoGame* templ = makeCell(content, "template");
+    templ->transform().setLocalPosition({5, 6, 0});
+    templ->transform().setLocalEulerAngles({0, 0, 30});
     // Scene values are in place before the list is created.
     GameObject* owner = GameObject::Create("ListOtherGame");
     owner->SetActive(false);
@@ -227,26 +229,70 @@ TEST_F(PromoWidgetsTest, ListShowsOneCellPerGameAndHidesTheRest) {
     widget->obList = list->handle();
     widget->obPref = templ->handle<PromoGame>();
     widget->spGameDef = std::make_shared<platform::Sprite>();
-    widget->makeCell = [](GameObject* parent) { return makeCell(parent, "clone"); };
     owner->SetActive(true);
-    Engine::step();
-    ASSERT_EQ(widget->listGames.size(), 3u);
-    EXPECT_EQ(content->children().size(), 3u);
-    auto* frame = widget->listGames[2]->gameObject().children()[0]->GetComponent<ui::RectTransform>();
-    EXPECT_FLOAT_EQ(frame->anchorMin.x, 0.06875f);
-    EXPECT_FLOAT_EQ(frame->anchorMax.y, 0.93125f);
-    EXPECT_EQ(widget->listGames[1]->gameObject().children()[0]->children()[0]->GetComponent<ui::Image>()->sprite,
-              widget->spGameDef);
+    Engine::runFrames(3);
 
+    // The template first, then two copies of it under its parent.
+    ASSERT_EQ(widget->listGames.size(), 3u);
+    ASSERT_EQ(content->children().size(), 3u);
+    EXPECT_EQ(widget->listGames[0].get(), templ);
+    const std::vector<std::string> pkgs = {"a.game", "b.game", "c.game"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        PromoGame* cell = widget->listGames[i].get();
+        ASSERT_NE(cell, nullptr);
+        GameObject& obj = cell->gameObject();
+        EXPECT_EQ(obj.parent(), content);
+        if (i > 0) {
+            EXPECT_EQ(obj.name(), "template(Clone)");
+            EXPECT_EQ(obj.transform().localPosition(), templ->transform().localPosition());
+            EXPECT_FLOAT_EQ(obj.transform().localEulerAngles().z, 0.0f);
+        }
+        // Dressed: the icon frame's rectangle and the default icon.
+        auto* frame = obj.children()[0]->GetComponent<ui::RectTransform>();
+        EXPECT_FLOAT_EQ(frame->anchorMin.x, 0.06875f);
+        EXPECT_FLOAT_EQ(frame->anchorMax.y, 0.93125f);
+        EXPECT_EQ(obj.children()[0]->children()[0]->GetComponent<ui::Image>()->sprite, widget->spGameDef);
+        // Each cell shows its own game on its own button and image.
+        ASSERT_TRUE(cell->gameOb);
+        EXPECT_EQ(cell->gameOb->pkg, pkgs[i]);
+        EXPECT_TRUE(obj.activeSelf());
+        ASSERT_TRUE(cell->uiBt && cell->uiImg);
+        EXPECT_EQ(&cell->uiBt->gameObject(), &obj);
+        EXPECT_EQ(&cell->uiImg->gameObject(), &obj);
+        EXPECT_TRUE(cell->isLoadOk);
+        ASSERT_TRUE(image(cell)->sprite && image(cell)->sprite->texture);
+        EXPECT_NE(image(cell)->sprite, cell->spDefault);
+    }
+    // The copies' frames are their own, not the template's.
+    EXPECT_NE(widget->listGames[1]->gameOb, templ->gameOb);
+    // A tap on a cell goes to that cell's game only.
+    const auto clicked = [](const std::string& pkg) {
+        return PlayerPrefs::GetString("mem_game_promo_click", "").find(";" + pkg + ",") != std::string::npos;
+    };
+    widget->listGames[0]->uiBt->onClick.Invoke();
+    EXPECT_TRUE(clicked("a.game"));
+    EXPECT_FALSE(clicked("c.game"));
+    widget->listGames[2]->uiBt->onClick.Invoke();
+    EXPECT_TRUE(clicked("c.game"));
+    EXPECT_FALSE(clicked("b.game"));
+
+    // Two games for three cells: the third is hidden.
+    storeList({{"a.game", cached("/a.png", 1)}, {"b.game", cached("/b.png", 2)}});
+    PlayerPrefs::SetInt("mem_idx_promo_ed", 0);
+    owner->SetActive(false);
+    owner->SetActive(true);
     EXPECT_TRUE(list->activeSelf());
-    EXPECT_EQ(widget->listGames[0]->gameOb->pkg, "a.game");
-    EXPECT_EQ(widget->listGames[1]->gameOb->pkg, "b.game");
+    // (the clicked a.game steps back behind b.game)
+    EXPECT_EQ(widget->listGames[0]->gameOb->pkg, "b.game");
+    EXPECT_EQ(widget->listGames[1]->gameOb->pkg, "a.game");
     EXPECT_TRUE(widget->listGames[1]->gameObject().activeSelf());
     EXPECT_FALSE(widget->listGames[2]->gameObject().activeSelf());
 
+    // No game: the whole list is hidden.
     PlayerPrefs::SetString("cf_game_promo", "");
-    widget->gameObject().SetActive(false);
-    widget->gameObject().SetActive(true);
+    owner->SetActive(false);
+    owner->SetActive(true);
     EXPECT_FALSE(list->activeSelf());
 }
 

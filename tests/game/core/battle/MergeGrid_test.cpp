@@ -22,7 +22,6 @@ using Tovu::AICharacter;
 using Tovu::ChessType;
 
 const platform::Color kWhite{1, 1, 1, 1};
-const platform::Color kGreen{0, 1, 0, 1};
 
 // The roster stored under "chess_info" now.
 Tovu::ChessManager storedRoster() {
