@@ -59,40 +59,48 @@ void BM_StoreWrite1000(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWrite1000);
 
+// A fresh engine whose store lives in a temporary folder with the 1,000 keys,
+// removed again with the engine at the end of the benchmark.
+struct StoreOnDisk {
+    char dir[32] = "/tmp/tandrel-store-bench-XXXXXX";
+    bool ok = false;
+    explicit StoreOnDisk(benchmark::State& state) {
+        if (!::mkdtemp(dir)) {
+            state.SkipWithError("mkdtemp failed");
+            return;
+        }
+        ok = true;
+        host::Engine::reset();
+        host::Store::open(dir);
+        fill(keys());
+    }
+    ~StoreOnDisk() {
+        if (!ok) return;
+        host::Engine::shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 // One change and the end-of-frame flush: the whole file is rewritten and synced.
 void BM_StoreFlush1000(benchmark::State& state) {
-    char tmpl[] = "/tmp/tandrel-store-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    host::Engine::reset();
-    host::Store::open(tmpl);
+    StoreOnDisk store(state);
+    if (!store.ok) return;
     const auto k = keys();
-    fill(k);
     int round = 0;
     for (auto _ : state) {
         platform::PlayerPrefs::SetInt(k[0], ++round);
         host::Store::flushIfDirty();
     }
-    host::Engine::shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(tmpl, ec);
 }
 BENCHMARK(BM_StoreFlush1000);
 
 // One change and the end of a frame as the frame sees it: the snapshot is taken
 // and handed to the writer thread, which writes what is newest when it gets to it.
 void BM_StoreHandOff1000(benchmark::State& state) {
-    char tmpl[] = "/tmp/tandrel-store-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    host::Engine::reset();
-    host::Store::open(tmpl);
+    StoreOnDisk store(state);
+    if (!store.ok) return;
     const auto k = keys();
-    fill(k);
     int round = 0;
     for (auto _ : state) {
         platform::PlayerPrefs::SetInt(k[0], ++round);
@@ -100,9 +108,6 @@ void BM_StoreHandOff1000(benchmark::State& state) {
     }
     host::Store::waitUntilWritten();
     state.counters["files_written"] = double(host::Store::writes().background);
-    host::Engine::shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(tmpl, ec);
 }
 BENCHMARK(BM_StoreHandOff1000);
 

@@ -19,20 +19,14 @@
 #include "host/Store.h"
 #include "platform/Image.h"
 #include "support/LocalServer.h"
+#include "support/TextFiles.h"
 
 namespace dltest {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const fs::path& p, const std::string& data) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << data;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // A w x h PNG whose pixel (x, y) is (x, y, seed, 255).
 inline std::string pngBytes(int w, int h, std::uint8_t seed = 7) {

@@ -19,18 +19,14 @@
 #include "host/Store.h"
 #include "platform/PlayerPrefs.h"
 #include "support/Fixture.h"
+#include "support/TextFiles.h"
 
 using platform::PlayerPrefs;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::readFile;
 
 std::string withInt(const std::string& key, int v) {
     return R"({"ints":{")" + key + "\":" + std::to_string(v) + R"(},"floats":{},"strings":{}})";

@@ -18,23 +18,15 @@
 #include "host/LogCapture.h"
 #include "platform/PlayerPrefs.h"
 #include "support/Fixture.h"
+#include "support/TextFiles.h"
 
 using platform::PlayerPrefs;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 std::vector<std::string> filesIn(const fs::path& dir) {
     std::vector<std::string> names;
