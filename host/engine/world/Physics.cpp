@@ -7,7 +7,10 @@
 // joined (the contact walk's order). Colliders without a rigid body are static
 // objects that follow their transforms; Bullet never pairs two of them, which
 // gives the rule that a contact needs something that moves. Pairs are read
-// from Bullet's contact manifolds after the step.
+// from Bullet's contact manifolds after the step, and those of a trigger that
+// only need to know whether the shapes touch from a test of their own, made
+// while Bullet walks its pairs.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -102,6 +105,8 @@ struct Entry {
     bool dynamicBody() const { return key.kind == Kind::Body && !key.kinematic; }
 };
 
+Entry* entryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
+
 struct Pair {
     Entry* a;  // the older collider
     Entry* b;
@@ -131,6 +136,8 @@ struct PairCache : btHashedOverlappingPairCache {
     }
 };
 
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 struct World {
     btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
@@ -142,6 +149,7 @@ struct World {
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
     std::vector<Entry*> leaving;  // out of play since the last step, still in Bullet
+    std::vector<std::pair<Entry*, Entry*>> overlaps;  // the step's touching pairs of `overlapOnly`
     Vector3 gravity{0, -9.81f, 0};
     std::uint64_t nextId = 1;
     std::int64_t fullSyncFrame = -1;
@@ -156,6 +164,7 @@ struct World {
         broadphase.m_deferedcollide = true;
         // Every object's box is refreshed at each step (syncing leaves that to it).
         world.setForceUpdateAllAabbs(true);
+        dispatcher.setNearCallback(&nearCallback);
     }
     ~World() {
         for (auto& e : entries)
@@ -462,8 +471,82 @@ bool counts(const Entry& a, const Entry& b) {
     return a.dynamicBody() || b.dynamicBody();
 }
 
+// A trigger pair only tells whether its shapes touch. For a capsule with a
+// box Bullet's general test would also search the depth of the overlap for a
+// contact point nobody reads; this takes the distance of the shapes' cores
+// alone, less their margins (a capsule's core is its segment, a box's the box
+// shrunk by its rounded margin), and counts it as Bullet's contact points do.
+bool overlapOnly(const Entry& a, const Entry& b) {
+    if (!a.key.trigger && !b.key.trigger) return false;
+    return (a.key.shape == Shape::Capsule && b.key.shape == Shape::Box) ||
+           (a.key.shape == Shape::Box && b.key.shape == Shape::Capsule);
+}
+
+// Settles most capsule-box pairs at once, in the box's frame: touching where
+// one end of the capsule's segment is within reach of the box's core, apart
+// where the whole segment lies beyond the core's slab along one of the box's
+// axes by more than the reach. Anything else is left undecided (-1).
+int quickCapsuleBox(const btCapsuleShape& capsule, const btTransform& tc, const btBoxShape& box,
+                    const btTransform& tb) {
+    const btVector3 half = box.getHalfExtentsWithoutMargin();
+    const btScalar reach = capsule.getRadius() + box.getMargin() + kTouchSlack;
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btVector3 ends[2] = {tb.invXform(tc(axis)), tb.invXform(tc(-axis))};
+    for (const btVector3& e : ends) {
+        btVector3 out(0, 0, 0);  // from the core to the end, where outside
+        for (int i = 0; i < 3; ++i) out[i] = e[i] - std::clamp(e[i], -half[i], half[i]);
+        if (out.length2() <= reach * reach) return 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (std::min(ends[0][i], ends[1][i]) > half[i] + reach || std::max(ends[0][i], ends[1][i]) < -half[i] - reach)
+            return 0;
+    return -1;
+}
+
+bool shapesTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    const int quick = sa->getShapeType() == CAPSULE_SHAPE_PROXYTYPE
+                          ? quickCapsuleBox(*static_cast<const btCapsuleShape*>(sa), ta,
+                                            *static_cast<const btBoxShape*>(sb), tb)
+                          : quickCapsuleBox(*static_cast<const btCapsuleShape*>(sb), tb,
+                                            *static_cast<const btBoxShape*>(sa), ta);
+    if (quick >= 0) return quick == 1;
+    btGjkEpaSolver2::sResults r;
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), r))
+        return r.distance - sa->getMargin() - sb->getMargin() <= kTouchSlack;
+    return true;  // the cores overlap, or touch too closely to be told apart
+}
+
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* oa = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Entry* a = entryOf(oa);
+    Entry* b = entryOf(ob);
+    if (!g || !a || !b || !overlapOnly(*a, *b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // The broadphase keeps a pair while the tree's padded boxes overlap; the
+    // objects' own boxes (each padded by Bullet's contact threshold) that do
+    // not overlap hold shapes too far apart to touch.
+    const btBroadphaseProxy& pa = *pair.m_pProxy0;
+    const btBroadphaseProxy& pb = *pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(pa.m_aabbMin, pa.m_aabbMax, pb.m_aabbMin, pb.m_aabbMax)) return;
+    if (dispatcher.needsCollision(oa, ob) && shapesTouch(*oa, *ob)) g->overlaps.emplace_back(a, b);
+}
+
 std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> touchingPairs(World& w) {
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> out;
+    // A trigger's pair carries no point or normal.
+    for (auto [a, b] : w.overlaps) {
+        if (!a->live || !b->live || !counts(*a, *b)) continue;
+        if (a->id > b->id) std::swap(a, b);
+        out.emplace(std::make_pair(a->id, b->id), Pair{a, b, {}, {}});
+    }
     const int n = w.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
@@ -520,6 +603,7 @@ void stepWorld() {
     World& w = *g;
     syncAll(w, true);
     flushLeaving(w);
+    w.overlaps.clear();
     w.world.stepSimulation(Time::fixedDeltaTime(), 0);
     writeBack(w);
     auto now = touchingPairs(w);
@@ -594,8 +678,6 @@ bool sceneBefore(const Collider* a, const Collider* b) {
 }
 
 // --- Queries ---
-
-Entry* entryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
 
 bool queryable(const Entry* e, int mask) {
     return e && e->live && !e->collider->isDestroyed() && LayerMask::Contains(mask, e->collider->gameObject().layer);

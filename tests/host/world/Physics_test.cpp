@@ -288,6 +288,67 @@ TEST_F(PhysicsTest, WhichKindsOfColliderReportTheirContacts) {
 // Several colliders leave in one frame: queries stop seeing them at once, the
 // next step ends their pairs (exits only to the sides still there, none for
 // the destroyed one), and the pairs of those that stay go on undisturbed.
+// A controller's capsule (radius 0.5, height 2) against a trigger box of
+// 2 x 2 x 0.5: touching on a face counts from a gap of 0 (and within a
+// thousandth), a centimetre apart does not, and both shapes' rotations count.
+// Each pair then moves apart and hears its exit.
+TEST_F(PhysicsTest, ACapsuleAndATriggerBoxTouchFromTheirFirstContact) {
+    struct Case {
+        const char* what;
+        Vector3 capsuleAt;  // from the box's centre
+        Vector3 capsuleEuler, boxEuler;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"on the face", {0, 0, 0.75f}, {}, {}, true},
+        {"within the slack", {0, 0, 0.7505f}, {}, {}, true},
+        {"a centimetre off the face", {0, 0, 0.76f}, {}, {}, false},
+        {"centre inside the box", {0.3f, 0.2f, 0}, {}, {}, true},
+        {"end on the top", {0, 2, 0}, {}, {}, true},
+        {"a centimetre over the top", {0, 2.01f, 0}, {}, {}, false},
+        {"into the vertical edge", {1.3f, 0, 0.55f}, {}, {}, true},
+        {"off the vertical edge", {1.4f, 0, 0.65f}, {}, {}, false},
+        {"box turned, on its thin side", {0.75f, 0, 0.9f}, {}, {0, 90, 0}, true},
+        {"box turned, clear of its thin side", {1.3f, 0, 0}, {}, {0, 90, 0}, false},
+        {"capsule lying, end on the side", {2, 0, 0}, {0, 0, 90}, {}, true},
+        {"capsule lying, clear of the side", {2.02f, 0, 0}, {0, 0, 90}, {}, false},
+        {"capsule lying across the top, ends beyond it", {0, 1.5f, 0}, {90, 0, 0}, {}, true},
+    };
+    std::vector<GameObject*> capsules;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Vector3 at{float(i) * 20, 0, 0};
+        auto* box = collider("Box" + std::to_string(i), at);
+        box->isTrigger = true;
+        box->size = {2, 2, 0.5f};
+        box->transform().setEulerAngles(cases[i].boxEuler);
+        log(box);
+        auto* o = GameObject::Create("Capsule" + std::to_string(i));
+        o->transform().setPosition(at + cases[i].capsuleAt);
+        o->transform().setEulerAngles(cases[i].capsuleEuler);
+        o->AddComponent<CharacterController>();
+        capsules.push_back(o);
+    }
+    Engine::runFrames(2, kStep);
+    auto heard = [](const std::vector<std::string>& got, std::size_t i, const char* hook) {
+        const std::string line = "Box" + std::to_string(i) + "." + hook + "(Capsule" + std::to_string(i) + ")";
+        return std::count(got.begin(), got.end(), line);
+    };
+    std::vector<std::string> got = take();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(heard(got, i, "TriggerEnter"), cases[i].touches ? 1 : 0);
+        EXPECT_EQ(heard(got, i, "TriggerStay"), cases[i].touches ? 1 : 0);
+    }
+    for (GameObject* o : capsules) o->transform().setPosition(o->transform().position() + Vector3{0, 0, 3});
+    Engine::step(kStep);
+    got = take();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(heard(got, i, "TriggerExit"), cases[i].touches ? 1 : 0);
+    }
+    EXPECT_EQ(got.size(), std::size_t(std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.touches; })));
+}
+
 TEST_F(PhysicsTest, CollidersThatLeaveTogetherEndTheirPairsAndLeaveTheOthersAlone) {
     auto* mover = collider<SphereCollider>("Mover", {0, 0, 0});
     mover->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
