@@ -471,15 +471,39 @@ bool counts(const Entry& a, const Entry& b) {
     return a.dynamicBody() || b.dynamicBody();
 }
 
-// A trigger pair only tells whether its shapes touch. For a capsule with a
-// box Bullet's general test would also search the depth of the overlap for a
-// contact point nobody reads; this takes the distance of the shapes' cores
-// alone, less their margins (a capsule's core is its segment, a box's the box
-// shrunk by its rounded margin), and counts it as Bullet's contact points do.
-bool overlapOnly(const Entry& a, const Entry& b) {
-    if (!a.key.trigger && !b.key.trigger) return false;
-    return (a.key.shape == Shape::Capsule && b.key.shape == Shape::Box) ||
-           (a.key.shape == Shape::Box && b.key.shape == Shape::Capsule);
+// A trigger pair only tells whether its shapes touch, which this finds with
+// a test of its own while Bullet walks its pairs: Bullet's contact points
+// would cost a search of the overlap's depth that nobody reads, and a point
+// kept from an earlier step can outlast the overlap. The shapes are Bullet's:
+// two boxes touch as sharp boxes (as Bullet's box-box test has them), a box
+// with anything else is rounded by its margin, as are all of Bullet's other
+// tests.
+bool overlapOnly(const Entry& a, const Entry& b) { return a.key.trigger || b.key.trigger; }
+
+// Two sharp boxes, by their separating axes: the faces of each and the
+// crossings of their edges.
+bool boxesTouch(const btBoxShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
+    const btVector3 ha = a.getHalfExtentsWithMargin();
+    const btVector3 hb = b.getHalfExtentsWithMargin();
+    const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());  // r[i][j]: a's axis i on b's axis j
+    const btVector3 t = ta.invXform(tb.getOrigin());                   // b's centre in a's frame
+    btMatrix3x3 ar;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + hb.dot(ar[i]) + kTouchSlack) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(t.dot(r.getColumn(j))) > ha.dot(ar.getColumn(j)) + hb[j] + kTouchSlack) return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar reach = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j] + hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            const btScalar length = std::sqrt(std::max(btScalar(0), 1 - r[i][j] * r[i][j]));
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach + kTouchSlack * length) return false;
+        }
+    }
+    return true;
 }
 
 // Settles most capsule-box pairs at once, in the box's frame: touching where
@@ -509,12 +533,17 @@ bool shapesTouch(const btCollisionObject& a, const btCollisionObject& b) {
     const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
     const btTransform& ta = a.getWorldTransform();
     const btTransform& tb = b.getWorldTransform();
-    const int quick = sa->getShapeType() == CAPSULE_SHAPE_PROXYTYPE
-                          ? quickCapsuleBox(*static_cast<const btCapsuleShape*>(sa), ta,
-                                            *static_cast<const btBoxShape*>(sb), tb)
-                          : quickCapsuleBox(*static_cast<const btCapsuleShape*>(sb), tb,
-                                            *static_cast<const btBoxShape*>(sa), ta);
+    const int kinds[2] = {sa->getShapeType(), sb->getShapeType()};
+    if (kinds[0] == BOX_SHAPE_PROXYTYPE && kinds[1] == BOX_SHAPE_PROXYTYPE)
+        return boxesTouch(*static_cast<const btBoxShape*>(sa), ta, *static_cast<const btBoxShape*>(sb), tb);
+    int quick = -1;
+    if (kinds[0] == CAPSULE_SHAPE_PROXYTYPE && kinds[1] == BOX_SHAPE_PROXYTYPE)
+        quick = quickCapsuleBox(*static_cast<const btCapsuleShape*>(sa), ta, *static_cast<const btBoxShape*>(sb), tb);
+    else if (kinds[0] == BOX_SHAPE_PROXYTYPE && kinds[1] == CAPSULE_SHAPE_PROXYTYPE)
+        quick = quickCapsuleBox(*static_cast<const btCapsuleShape*>(sb), tb, *static_cast<const btBoxShape*>(sa), ta);
     if (quick >= 0) return quick == 1;
+    // The distance of the cores (a sphere's is its centre, a capsule's its
+    // segment, a box's the box shrunk by its margin) less the margins.
     btGjkEpaSolver2::sResults r;
     if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), r))
         return r.distance - sa->getMargin() - sb->getMargin() <= kTouchSlack;
