@@ -138,11 +138,76 @@ struct PairCache : btHashedOverlappingPairCache {
 
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+// Bullet's tree broadphase, with the objects that never pair with one another
+// (static solids and the solids that only follow their transforms, such as a
+// crowd of character controllers) kept in its second tree. The broadphase
+// searches pairs within the first tree and between the two, never within the
+// second, so those objects cost no search among themselves; each keeps its
+// box padded ahead of its latest move, so one that moves steadily is put back
+// in the tree every few steps rather than at each.
+struct Broadphase : btDbvtBroadphase {
+    using btDbvtBroadphase::btDbvtBroadphase;
+    static constexpr int kApart = kStaticGroup | kMovingGroup;
+    static constexpr btScalar kLookAhead = 4;  // steps of the latest move the padding covers
+    static constexpr btScalar kMaxAhead = 1;   // at most so far along each axis
+
+    static bool apart(const btBroadphaseProxy* p) { return (p->m_collisionFilterGroup & ~kApart) == 0; }
+    static void unlink(btDbvtProxy* p, btDbvtProxy*& list) {
+        if (p->links[0]) p->links[0]->links[1] = p->links[1];
+        else list = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    }
+    static void link(btDbvtProxy* p, btDbvtProxy*& list) {
+        p->links[0] = nullptr;
+        p->links[1] = list;
+        if (list) list->links[0] = p;
+        list = p;
+    }
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, user, group, mask, dispatcher));
+        if (apart(p)) {
+            unlink(p, m_stageRoots[p->stage]);
+            m_sets[DYNAMIC_SET].remove(p->leaf);
+            btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+            box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+            p->leaf = m_sets[FIXED_SET].insert(box, p);
+            p->stage = STAGECOUNT;
+            link(p, m_stageRoots[STAGECOUNT]);
+            m_needcleanup = true;
+        }
+        return p;
+    }
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        if (!apart(p) || p->stage != STAGECOUNT) {
+            btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+            return;
+        }
+        btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        bool moved = true;
+        if (Intersect(p->leaf->volume, box)) {
+            btVector3 ahead = (aabbMin - p->m_aabbMin) * kLookAhead;
+            for (int i = 0; i < 3; ++i) ahead[i] = std::clamp(ahead[i], -kMaxAhead, kMaxAhead);
+            moved = m_sets[FIXED_SET].update(p->leaf, box, ahead, gDbvtMargin);
+        } else {
+            m_sets[FIXED_SET].update(p->leaf, box);  // a jump: no padding ahead
+        }
+        p->m_aabbMin = aabbMin;
+        p->m_aabbMax = aabbMax;
+        if (moved) m_needcleanup = true;
+    }
+};
+
 struct World {
     btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     PairCache pairCache;
-    btDbvtBroadphase broadphase{&pairCache};
+    Broadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Entry>> entries;  // by age
