@@ -7,7 +7,10 @@
 // joined (the contact walk's order). Colliders without a rigid body are static
 // objects that follow their transforms; Bullet never pairs two of them, which
 // gives the rule that a contact needs something that moves. Pairs are read
-// from Bullet's contact manifolds after the step.
+// from Bullet's contact manifolds after the step, and those of a trigger that
+// only need to know whether the shapes touch from a test of their own, made
+// while Bullet walks its pairs.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -102,6 +105,8 @@ struct Entry {
     bool dynamicBody() const { return key.kind == Kind::Body && !key.kinematic; }
 };
 
+Entry* entryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
+
 struct Pair {
     Entry* a;  // the older collider
     Entry* b;
@@ -131,17 +136,85 @@ struct PairCache : btHashedOverlappingPairCache {
     }
 };
 
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+// Bullet's tree broadphase, with the objects that never pair with one another
+// (static solids and the solids that only follow their transforms, such as a
+// crowd of character controllers) kept in its second tree. The broadphase
+// searches pairs within the first tree and between the two, never within the
+// second, so those objects cost no search among themselves; each keeps its
+// box padded ahead of its latest move, so one that moves steadily is put back
+// in the tree every few steps rather than at each.
+struct Broadphase : btDbvtBroadphase {
+    using btDbvtBroadphase::btDbvtBroadphase;
+    static constexpr int kApart = kStaticGroup | kMovingGroup;
+    static constexpr btScalar kLookAhead = 4;  // steps of the latest move the padding covers
+    static constexpr btScalar kMaxAhead = 1;   // at most so far along each axis
+
+    static bool apart(const btBroadphaseProxy* p) { return (p->m_collisionFilterGroup & ~kApart) == 0; }
+    static void unlink(btDbvtProxy* p, btDbvtProxy*& list) {
+        if (p->links[0]) p->links[0]->links[1] = p->links[1];
+        else list = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    }
+    static void link(btDbvtProxy* p, btDbvtProxy*& list) {
+        p->links[0] = nullptr;
+        p->links[1] = list;
+        if (list) list->links[0] = p;
+        list = p;
+    }
+
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* user,
+                                   int group, int mask, btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(
+            btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, user, group, mask, dispatcher));
+        if (apart(p)) {
+            unlink(p, m_stageRoots[p->stage]);
+            m_sets[DYNAMIC_SET].remove(p->leaf);
+            btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+            box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+            p->leaf = m_sets[FIXED_SET].insert(box, p);
+            p->stage = STAGECOUNT;
+            link(p, m_stageRoots[STAGECOUNT]);
+            m_needcleanup = true;
+        }
+        return p;
+    }
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        if (!apart(p) || p->stage != STAGECOUNT) {
+            btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+            return;
+        }
+        btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        bool moved = true;
+        if (Intersect(p->leaf->volume, box)) {
+            btVector3 ahead = (aabbMin - p->m_aabbMin) * kLookAhead;
+            for (int i = 0; i < 3; ++i) ahead[i] = std::clamp(ahead[i], -kMaxAhead, kMaxAhead);
+            moved = m_sets[FIXED_SET].update(p->leaf, box, ahead, gDbvtMargin);
+        } else {
+            m_sets[FIXED_SET].update(p->leaf, box);  // a jump: no padding ahead
+        }
+        p->m_aabbMin = aabbMin;
+        p->m_aabbMax = aabbMax;
+        if (moved) m_needcleanup = true;
+    }
+};
+
 struct World {
     btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     PairCache pairCache;
-    btDbvtBroadphase broadphase{&pairCache};
+    Broadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Entry>> entries;  // by age
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
     std::vector<Entry*> leaving;  // out of play since the last step, still in Bullet
+    std::vector<std::pair<Entry*, Entry*>> overlaps;  // the step's touching pairs of `overlapOnly`
     Vector3 gravity{0, -9.81f, 0};
     std::uint64_t nextId = 1;
     std::int64_t fullSyncFrame = -1;
@@ -156,6 +229,7 @@ struct World {
         broadphase.m_deferedcollide = true;
         // Every object's box is refreshed at each step (syncing leaves that to it).
         world.setForceUpdateAllAabbs(true);
+        dispatcher.setNearCallback(&nearCallback);
     }
     ~World() {
         for (auto& e : entries)
@@ -462,8 +536,111 @@ bool counts(const Entry& a, const Entry& b) {
     return a.dynamicBody() || b.dynamicBody();
 }
 
+// A trigger pair only tells whether its shapes touch, which this finds with
+// a test of its own while Bullet walks its pairs: Bullet's contact points
+// would cost a search of the overlap's depth that nobody reads, and a point
+// kept from an earlier step can outlast the overlap. The shapes are Bullet's:
+// two boxes touch as sharp boxes (as Bullet's box-box test has them), a box
+// with anything else is rounded by its margin, as are all of Bullet's other
+// tests.
+bool overlapOnly(const Entry& a, const Entry& b) { return a.key.trigger || b.key.trigger; }
+
+// Two sharp boxes, by their separating axes: the faces of each and the
+// crossings of their edges.
+bool boxesTouch(const btBoxShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
+    const btVector3 ha = a.getHalfExtentsWithMargin();
+    const btVector3 hb = b.getHalfExtentsWithMargin();
+    const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());  // r[i][j]: a's axis i on b's axis j
+    const btVector3 t = ta.invXform(tb.getOrigin());                   // b's centre in a's frame
+    btMatrix3x3 ar;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + hb.dot(ar[i]) + kTouchSlack) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(t.dot(r.getColumn(j))) > ha.dot(ar.getColumn(j)) + hb[j] + kTouchSlack) return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar reach = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j] + hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+            const btScalar length = std::sqrt(std::max(btScalar(0), 1 - r[i][j] * r[i][j]));
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach + kTouchSlack * length) return false;
+        }
+    }
+    return true;
+}
+
+// Settles most capsule-box pairs at once, in the box's frame: touching where
+// one end of the capsule's segment is within reach of the box's core, apart
+// where the whole segment lies beyond the core's slab along one of the box's
+// axes by more than the reach. Anything else is left undecided (-1).
+int quickCapsuleBox(const btCapsuleShape& capsule, const btTransform& tc, const btBoxShape& box,
+                    const btTransform& tb) {
+    const btVector3 half = box.getHalfExtentsWithoutMargin();
+    const btScalar reach = capsule.getRadius() + box.getMargin() + kTouchSlack;
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btVector3 ends[2] = {tb.invXform(tc(axis)), tb.invXform(tc(-axis))};
+    for (const btVector3& e : ends) {
+        btVector3 out(0, 0, 0);  // from the core to the end, where outside
+        for (int i = 0; i < 3; ++i) out[i] = e[i] - std::clamp(e[i], -half[i], half[i]);
+        if (out.length2() <= reach * reach) return 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (std::min(ends[0][i], ends[1][i]) > half[i] + reach || std::max(ends[0][i], ends[1][i]) < -half[i] - reach)
+            return 0;
+    return -1;
+}
+
+bool shapesTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+    const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+    const btTransform& ta = a.getWorldTransform();
+    const btTransform& tb = b.getWorldTransform();
+    const int kinds[2] = {sa->getShapeType(), sb->getShapeType()};
+    if (kinds[0] == BOX_SHAPE_PROXYTYPE && kinds[1] == BOX_SHAPE_PROXYTYPE)
+        return boxesTouch(*static_cast<const btBoxShape*>(sa), ta, *static_cast<const btBoxShape*>(sb), tb);
+    int quick = -1;
+    if (kinds[0] == CAPSULE_SHAPE_PROXYTYPE && kinds[1] == BOX_SHAPE_PROXYTYPE)
+        quick = quickCapsuleBox(*static_cast<const btCapsuleShape*>(sa), ta, *static_cast<const btBoxShape*>(sb), tb);
+    else if (kinds[0] == BOX_SHAPE_PROXYTYPE && kinds[1] == CAPSULE_SHAPE_PROXYTYPE)
+        quick = quickCapsuleBox(*static_cast<const btCapsuleShape*>(sb), tb, *static_cast<const btBoxShape*>(sa), ta);
+    if (quick >= 0) return quick == 1;
+    // The distance of the cores (a sphere's is its centre, a capsule's its
+    // segment, a box's the box shrunk by its margin) less the margins.
+    btGjkEpaSolver2::sResults r;
+    if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), r))
+        return r.distance - sa->getMargin() - sb->getMargin() <= kTouchSlack;
+    return true;  // the cores overlap, or touch too closely to be told apart
+}
+
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* oa = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Entry* a = entryOf(oa);
+    Entry* b = entryOf(ob);
+    if (!g || !a || !b || !overlapOnly(*a, *b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // The broadphase keeps a pair while the tree's padded boxes overlap; the
+    // objects' own boxes (each padded by Bullet's contact threshold) that do
+    // not overlap hold shapes too far apart to touch.
+    const btBroadphaseProxy& pa = *pair.m_pProxy0;
+    const btBroadphaseProxy& pb = *pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(pa.m_aabbMin, pa.m_aabbMax, pb.m_aabbMin, pb.m_aabbMax)) return;
+    if (dispatcher.needsCollision(oa, ob) && shapesTouch(*oa, *ob)) g->overlaps.emplace_back(a, b);
+}
+
 std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> touchingPairs(World& w) {
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> out;
+    // A trigger's pair carries no point or normal.
+    for (auto [a, b] : w.overlaps) {
+        if (!a->live || !b->live || !counts(*a, *b)) continue;
+        if (a->id > b->id) std::swap(a, b);
+        out.emplace(std::make_pair(a->id, b->id), Pair{a, b, {}, {}});
+    }
     const int n = w.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
@@ -520,6 +697,7 @@ void stepWorld() {
     World& w = *g;
     syncAll(w, true);
     flushLeaving(w);
+    w.overlaps.clear();
     w.world.stepSimulation(Time::fixedDeltaTime(), 0);
     writeBack(w);
     auto now = touchingPairs(w);
@@ -594,8 +772,6 @@ bool sceneBefore(const Collider* a, const Collider* b) {
 }
 
 // --- Queries ---
-
-Entry* entryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
 
 bool queryable(const Entry* e, int mask) {
     return e && e->live && !e->collider->isDestroyed() && LayerMask::Contains(mask, e->collider->gameObject().layer);

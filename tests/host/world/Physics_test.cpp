@@ -17,6 +17,7 @@ namespace {
 
 using host::Engine;
 using platform::BoxCollider;
+using platform::CapsuleCollider;
 using platform::CharacterController;
 using platform::Collider;
 using platform::Collision;
@@ -288,6 +289,146 @@ TEST_F(PhysicsTest, WhichKindsOfColliderReportTheirContacts) {
 // Several colliders leave in one frame: queries stop seeing them at once, the
 // next step ends their pairs (exits only to the sides still there, none for
 // the destroyed one), and the pairs of those that stay go on undisturbed.
+// A trigger touches from a gap of 0 (and within a thousandth) and not from a
+// centimetre, for each kind of shape, with both shapes' rotations. Triggers:
+// a box of 2 x 2 x 0.5, a sphere of radius 1, an upright capsule of radius
+// 0.5 and height 2. Movers: a controller (its capsule, radius 0.5, height 2),
+// a kinematic sphere of radius 0.5 and a kinematic cube of side 1. A box's
+// margin rounds its edges against anything but another box. Each pair then
+// moves apart and hears its exit.
+TEST_F(PhysicsTest, ATriggerAndAMoverTouchFromTheirFirstContact) {
+    enum Shape { Box, Sphere, Capsule };
+    struct Case {
+        const char* what;
+        Shape trigger, mover;
+        Vector3 moverAt;  // from the trigger's centre
+        Vector3 moverEuler, triggerEuler;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"capsule on the face", Box, Capsule, {0, 0, 0.75f}, {}, {}, true},
+        {"capsule within the slack", Box, Capsule, {0, 0, 0.7505f}, {}, {}, true},
+        {"capsule a centimetre off the face", Box, Capsule, {0, 0, 0.76f}, {}, {}, false},
+        {"capsule's centre inside the box", Box, Capsule, {0.3f, 0.2f, 0}, {}, {}, true},
+        {"capsule's end on the top", Box, Capsule, {0, 2, 0}, {}, {}, true},
+        {"capsule a centimetre over the top", Box, Capsule, {0, 2.01f, 0}, {}, {}, false},
+        {"capsule into the vertical edge", Box, Capsule, {1.3f, 0, 0.55f}, {}, {}, true},
+        {"capsule off the vertical edge", Box, Capsule, {1.4f, 0, 0.65f}, {}, {}, false},
+        {"box turned, capsule on its thin side", Box, Capsule, {0.75f, 0, 0.9f}, {}, {0, 90, 0}, true},
+        {"box turned, capsule clear of its thin side", Box, Capsule, {1.3f, 0, 0}, {}, {0, 90, 0}, false},
+        {"capsule lying, end on the side", Box, Capsule, {2, 0, 0}, {0, 0, 90}, {}, true},
+        {"capsule lying, clear of the side", Box, Capsule, {2.02f, 0, 0}, {0, 0, 90}, {}, false},
+        {"capsule lying across the top, ends beyond it", Box, Capsule, {0, 1.5f, 0}, {90, 0, 0}, {}, true},
+        {"sphere on the face", Box, Sphere, {0, 0, 0.75f}, {}, {}, true},
+        {"sphere a centimetre off the face", Box, Sphere, {0, 0, 0.76f}, {}, {}, false},
+        {"sphere into the vertical edge", Box, Sphere, {1.3f, 0, 0.55f}, {}, {}, true},
+        {"cube on the face", Box, Box, {0, 0, 0.75f}, {}, {}, true},
+        {"cube a centimetre off the face", Box, Box, {0, 0, 0.76f}, {}, {}, false},
+        {"cube turned, its sharp edge into the face", Box, Box, {0, 0, 0.95f}, {0, 45, 0}, {}, true},
+        {"cube turned, its edge clear of the face", Box, Box, {0, 0, 0.97f}, {0, 45, 0}, {}, false},
+        {"capsule beside the sphere", Sphere, Capsule, {1.5f, 0, 0}, {}, {}, true},
+        {"capsule clear of the sphere", Sphere, Capsule, {1.52f, 0, 0}, {}, {}, false},
+        {"capsule's end on the sphere", Sphere, Capsule, {0, 2, 0}, {}, {}, true},
+        {"sphere on the sphere", Sphere, Sphere, {0, 1.5f, 0}, {}, {}, true},
+        {"sphere clear of the sphere", Sphere, Sphere, {0, 1.52f, 0}, {}, {}, false},
+        {"capsule beside the capsule", Capsule, Capsule, {1, 0, 0}, {}, {}, true},
+        {"capsule clear of the capsule", Capsule, Capsule, {1.02f, 0, 0}, {}, {}, false},
+        {"capsule lying on the capsule's end", Capsule, Capsule, {0, 1.5f, 0}, {0, 0, 90}, {}, true},
+    };
+    std::vector<GameObject*> movers;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Vector3 at{float(i) * 20, 0, 0};
+        const std::string tag = std::to_string(i);
+        Collider* trigger = nullptr;
+        if (c.trigger == Box) {
+            auto* box = collider("Trigger" + tag, at);
+            box->size = {2, 2, 0.5f};
+            trigger = box;
+        } else if (c.trigger == Sphere) {
+            auto* sphere = collider<SphereCollider>("Trigger" + tag, at);
+            sphere->radius = 1;
+            trigger = sphere;
+        } else {
+            trigger = collider<CapsuleCollider>("Trigger" + tag, at);
+        }
+        trigger->isTrigger = true;
+        trigger->transform().setEulerAngles(c.triggerEuler);
+        log(trigger);
+        auto* o = GameObject::Create("Mover" + tag);
+        o->transform().setPosition(at + c.moverAt);
+        o->transform().setEulerAngles(c.moverEuler);
+        if (c.mover == Capsule) {
+            o->AddComponent<CharacterController>();
+        } else {
+            if (c.mover == Sphere) o->AddComponent<SphereCollider>()->radius = 0.5f;
+            else o->AddComponent<BoxCollider>()->size = {1, 1, 1};
+            o->AddComponent<Rigidbody>()->isKinematic = true;
+        }
+        movers.push_back(o);
+    }
+    Engine::runFrames(2, kStep);
+    auto heard = [](const std::vector<std::string>& got, std::size_t i, const char* hook) {
+        const std::string line = "Trigger" + std::to_string(i) + "." + hook + "(Mover" + std::to_string(i) + ")";
+        return std::count(got.begin(), got.end(), line);
+    };
+    std::vector<std::string> got = take();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(heard(got, i, "TriggerEnter"), cases[i].touches ? 1 : 0);
+        EXPECT_EQ(heard(got, i, "TriggerStay"), cases[i].touches ? 1 : 0);
+    }
+    for (GameObject* o : movers) o->transform().setPosition(o->transform().position() + Vector3{0, 0, 3});
+    Engine::step(kStep);
+    got = take();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(heard(got, i, "TriggerExit"), cases[i].touches ? 1 : 0);
+    }
+    EXPECT_EQ(got.size(), std::size_t(std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.touches; })));
+}
+
+// A controller running down a line of gates at several speeds, put back to
+// the start before each run: each gate hears it come at the first step that
+// the capsule (radius 0.5) touches the gate (0.5 deep) and go at the first
+// step it is clear; the solid wall beside the line never hears it.
+TEST_F(PhysicsTest, AMovingControllerEntersAndLeavesEachGateItPassesOnTime) {
+    const float gateZ[] = {6, 12, 18, 24};
+    for (int i = 0; i < 4; ++i) {
+        auto* gate = collider("Gate" + std::to_string(i), {0, 0, gateZ[i]});
+        gate->isTrigger = true;
+        gate->size = {4, 2, 0.5f};
+        if (i == 3) gate->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+        log(gate);
+    }
+    auto* wall = collider("Wall", {3, 0, 15});
+    wall->size = {1, 2, 30};
+    log(wall);
+    auto* runner = GameObject::Create("Runner");
+    runner->AddComponent<CharacterController>();
+    for (float stepLength : {0.05f, 0.3f, 0.7f}) {
+        SCOPED_TRACE(stepLength);
+        std::vector<std::string> got, expected;
+        bool inside[4] = {};
+        runner->transform().setPosition({0, 0, 0});
+        for (int step = 0; runner->transform().position().z < 30; ++step) {
+            const float z = runner->transform().position().z;
+            Engine::step(kStep);
+            for (const std::string& line : take())
+                if (line.find("Stay(") == std::string::npos) got.push_back(std::to_string(step) + " " + line);
+            for (int i = 0; i < 4; ++i) {
+                const bool touching = std::fabs(z - gateZ[i]) <= 0.75f + 0.0005f;
+                if (touching != inside[i])
+                    expected.push_back(std::to_string(step) + " Gate" + std::to_string(i) +
+                                       (touching ? ".TriggerEnter(Runner)" : ".TriggerExit(Runner)"));
+                inside[i] = touching;
+            }
+            runner->transform().setPosition(runner->transform().position() + Vector3{0, 0, stepLength});
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST_F(PhysicsTest, CollidersThatLeaveTogetherEndTheirPairsAndLeaveTheOthersAlone) {
     auto* mover = collider<SphereCollider>("Mover", {0, 0, 0});
     mover->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
