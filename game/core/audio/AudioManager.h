@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/world/AudioClip.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/base/ChessType.h"
 #include "game/core/battle/GridManager.h"
 #include "game/core/battle/Tiled.h"
 #include "game/core/fighter/FighterBattle.h"
-#include "game/core/save/ChessType.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"

@@ -3,7 +3,7 @@
 // the offers and the in-world ads), gathered in one place.
 #include <vector>
 
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/core/flow/Constant.h"
+#include "game/core/base/Constant.h"
 #include "game/core/flow/GameManager.h"
 #include "platform/Device.h"
 #include "platform/Log.h"

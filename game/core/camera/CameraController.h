@@ -9,7 +9,7 @@
 // centred camera, so repeated shakes never leave it off its rest position.
 // Every reference is a handle: a rig part that is gone makes the operations
 // that need it do nothing.
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "platform/Camera.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 
 namespace Tovu {
 

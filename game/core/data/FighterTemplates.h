@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/fighter/CharacterStats.h"
-#include "game/core/fighter/MoveSetInfo.h"
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
+#include "game/core/data/CharacterStats.h"
+#include "game/core/data/MoveSetInfo.h"
 #include "platform/Math.h"
 #include "platform/world/CharacterControllerSettings.h"
 #include "platform/world/NavAgentSettings.h"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "game/runner/traps/TrapAnimations.h"
+#include "game/core/data/TrapAnimations.h"
 #include "platform/Resources.h"
 
 namespace Tovu {

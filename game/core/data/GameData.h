@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "game/core/data/AnimatorControllers.h"
+#include "game/core/data/BackwardWaves.h"
 #include "game/core/data/BattleArena.h"
 #include "game/core/data/ChessContainerSO.h"
 #include "game/core/data/ChestRoomData.h"
+#include "game/core/data/CourseModules.h"
 #include "game/core/data/DataReader.h"
+#include "game/core/data/EnvironmentThemes.h"
 #include "game/core/data/FighterTemplates.h"
 #include "game/core/data/LevelDataSO.h"
 #include "game/core/data/ScreenList.h"
 #include "game/core/data/SoundClipTable.h"
+#include "game/core/data/TreasureLevels.h"
 #include "game/core/data/WheelSlices.h"
-#include "game/runner/data/BackwardWaves.h"
-#include "game/runner/data/CourseModules.h"
-#include "game/runner/data/EnvironmentThemes.h"
-#include "game/runner/data/TreasureLevels.h"
 
 namespace Tovu {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/flow/ScreenName.h"
+#include "game/core/base/ScreenName.h"
 
 namespace Tovu {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 
 enum class RewardType { COIN = 0, CHARACTER = 1 };
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/base/ChessType.h"
 #include "game/core/fighter/AIAction.h"
 #include "game/core/fighter/Controller.h"
 #include "game/core/fighter/FighterBattle.h"
 #include "game/core/fighter/State.h"
-#include "game/core/save/ChessType.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/ParticleSystem.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every character: its movement core, its animation handle and
 // its stats, and whether it takes part in the fight.
-#include "game/core/fighter/CharacterStats.h"
+#include "game/core/data/CharacterStats.h"
 #include "game/core/fighter/DamageInfo.h"
 #include "platform/Scene.h"
 

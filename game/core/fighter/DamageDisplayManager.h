@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "game/core/fighter/DamageDisplay.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"

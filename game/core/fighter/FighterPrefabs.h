@@ -22,7 +22,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "game/core/data/MoveSetInfo.h"
 #include "game/core/fighter/AIAction.h"
 #include "game/core/fighter/AIAnimator.h"
 #include "game/core/fighter/AICharacter.h"
-#include "game/core/fighter/MoveSetInfo.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"

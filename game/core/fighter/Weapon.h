@@ -3,7 +3,7 @@
 // fighter's animation handle; every hit goes through the target's OnTakeDamage.
 #include <vector>
 
-#include "game/core/fighter/MoveSetInfo.h"
+#include "game/core/data/MoveSetInfo.h"
 #include "platform/Scene.h"
 
 namespace Tovu {

@@ -3,7 +3,7 @@
 // the creation of each level, and the start request of the fight.
 #include <vector>
 
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
 

@@ -2,7 +2,7 @@
 // One merge piece of a roster: its kind, level and tile.
 #include <cstdint>
 
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 
 namespace Tovu {
 

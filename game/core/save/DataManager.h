@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/base/Singleton.h"
 #include "game/core/data/ChessContainerSO.h"
-#include "game/core/flow/Singleton.h"
 #include "game/core/save/ChessManager.h"
 #include "game/core/save/UserData.h"
 #include "platform/Event.h"

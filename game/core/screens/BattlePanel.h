@@ -3,7 +3,7 @@
 // hints and start button, and the fight's health bars.
 #include <vector>
 
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 #include "game/core/screens/ScreenUI.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"

@@ -3,7 +3,7 @@
 // for a rewarded ad while the gold is short.
 #include <vector>
 
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

@@ -7,7 +7,7 @@
 // fly the object's own children instead.
 #include <functional>
 
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "platform/Math.h"
 
 class FXConnection : public Singleton<FXConnection> {

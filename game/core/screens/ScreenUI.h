@@ -1,7 +1,7 @@
 #pragma once
 // The base of the game's full-screen panels: one of them is shown at a time,
 // switched by the screen registry.
-#include "game/core/flow/ScreenName.h"
+#include "game/core/base/ScreenName.h"
 #include "platform/Scene.h"
 
 namespace Tovu {

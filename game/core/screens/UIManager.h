@@ -4,7 +4,7 @@
 // name shown).
 #include <vector>
 
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "game/core/screens/ScreenUI.h"
 #include "platform/ui/Canvas.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The card that pops up when a merge reaches a level of a kind never reached
 // before; closed, it flies back into the catalogue button.
-#include "game/core/save/ChessType.h"
+#include "game/core/base/ChessType.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

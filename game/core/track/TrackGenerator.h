@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/data/CourseModules.h"
 #include "game/runner/backward/EnemyFactory.h"
-#include "game/runner/data/CourseModules.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/SplineComputer.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/flow/Singleton.h"
-#include "game/runner/data/BackwardWaves.h"
+#include "game/core/base/Singleton.h"
+#include "game/core/data/BackwardWaves.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 

@@ -4,7 +4,7 @@
 // with its flashing material, animator and ragdoll death effect), and the
 // pools "Character" and "FX" the chasers and their effects come from.
 #include "game/core/data/AnimatorControllers.h"
-#include "game/runner/data/BackwardWaves.h"
+#include "game/core/data/BackwardWaves.h"
 #include "platform/Scene.h"
 
 namespace Tovu {

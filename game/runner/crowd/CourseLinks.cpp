@@ -1,11 +1,11 @@
 #include "game/runner/crowd/CourseLinks.h"
 
-#include "game/core/fighter/AICharacter.h"
+#include "game/core/base/ScreenName.h"
 #include "game/core/fighter/AIAnimator.h"
+#include "game/core/fighter/AICharacter.h"
 #include "game/core/fighter/AnimatorHandle.h"
 #include "game/core/fighter/Controller.h"
 #include "game/core/flow/GameManager.h"
-#include "game/core/flow/ScreenName.h"
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/ChestRewardPanel.h"

@@ -17,7 +17,7 @@
 // before its own members die) never opens the result screen a second time.
 #include <vector>
 
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphic.h"

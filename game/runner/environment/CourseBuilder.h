@@ -14,7 +14,7 @@
 // gate places and gate amounts are our own choice.
 #include <vector>
 
-#include "game/runner/data/CourseModules.h"
+#include "game/core/data/CourseModules.h"
 #include "platform/Scene.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 //     "EnvironmentPooling"   EnvironmentPooling (the tiles become its children)
 //     "EnvironmentTemplates" inactive: the tile templates, by name
 //     "Themes"               ThemeController: one decor object per theme
-#include "game/runner/data/EnvironmentThemes.h"
+#include "game/core/data/EnvironmentThemes.h"
 
 namespace platform {
 class GameObject;

@@ -3,7 +3,7 @@
 // anchors.
 #include <vector>
 
-#include "game/runner/data/CourseModules.h"
+#include "game/core/data/CourseModules.h"
 #include "platform/Scene.h"
 
 class ItemMapModel : public platform::Copyable<ItemMapModel> {

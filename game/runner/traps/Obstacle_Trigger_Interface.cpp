@@ -1,7 +1,7 @@
 #include "game/runner/traps/Obstacle_Trigger_Interface.h"
 
-#include "game/runner/traps/TrapAnimations.h"
 #include "game/core/audio/AudioManager.h"
+#include "game/core/data/TrapAnimations.h"
 #include "game/runner/crowd/Utilities.h"
 #include "platform/world/Animator.h"
 #include "platform/world/Tween.h"

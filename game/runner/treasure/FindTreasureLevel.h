@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/runner/data/TreasureLevels.h"
+#include "game/core/data/TreasureLevels.h"
 #include "game/runner/treasure/Grid.h"
 #include "game/runner/treasure/ObjOnMap.h"
 #include "platform/Scene.h"

@@ -2,7 +2,7 @@
 // The objects of the treasure-hunt board and their kinds.
 #include <vector>
 
-#include "game/runner/data/TreasureLevels.h"
+#include "game/core/data/TreasureLevels.h"
 #include "platform/Scene.h"
 #include "platform/world/TextMesh.h"
 

@@ -13,7 +13,7 @@
 //
 // The camera's height and the cell's collider (a slab 0.2 high) are our own
 // choice.
-#include "game/runner/data/TreasureLevels.h"
+#include "game/core/data/TreasureLevels.h"
 
 namespace platform {
 class GameObject;

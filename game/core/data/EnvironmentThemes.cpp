@@ -1,4 +1,4 @@
-#include "game/runner/data/EnvironmentThemes.h"
+#include "game/core/data/EnvironmentThemes.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "game/runner/data/CourseModules.h"
+#include "game/core/data/CourseModules.h"
 
 #include <optional>
 

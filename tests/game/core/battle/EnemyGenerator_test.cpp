@@ -1,4 +1,4 @@
-#include "game/core/level/EnemyGenerator.h"
+#include "game/core/battle/EnemyGenerator.h"
 
 #include <gtest/gtest.h>
 

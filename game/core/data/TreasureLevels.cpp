@@ -1,4 +1,4 @@
-#include "game/runner/data/TreasureLevels.h"
+#include "game/core/data/TreasureLevels.h"
 
 #include <set>
 #include <utility>

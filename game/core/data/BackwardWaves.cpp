@@ -1,4 +1,4 @@
-#include "game/runner/data/BackwardWaves.h"
+#include "game/core/data/BackwardWaves.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "game/core/flow/Constant.h"
+#include "game/core/base/Constant.h"
 
 #include "foundation/GameRes.h"
 #include "platform/ProcessState.h"

@@ -1,4 +1,4 @@
-#include "game/core/flow/Singleton.h"
+#include "game/core/base/Singleton.h"
 
 #include <gtest/gtest.h>
 
