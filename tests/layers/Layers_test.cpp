@@ -2,6 +2,25 @@
 // platform/ and itself; the subsystems include platform/ and each other, never
 // host/ or app/, and reach the OS (threads, sleeps, clocks, files, environment)
 // only through platform/. The check reads the source tree itself.
+//
+// Inside game/, the areas stand in one order, lowest first; a file includes its
+// own area and the areas below it, never one above:
+//   base      the shared vocabulary: the scene-singleton base, Constant, the
+//             game's states, screen names and piece kinds
+//   data      the authored data's plain types, their readers and checks, and
+//             the whole data set (GameData)
+//   save      the player's save data
+//   audio     music and sound effects
+//   camera    the camera rig
+//   fighter   fighters, weapons, projectiles, bars
+//   battle    the merge grid, rosters, enemy generation, the fight
+//   screens   the screens and popups
+//   runner    the crowd-runner course, the final defence and the treasure hunt
+//   track     the course generator
+//   level     the level controller
+//   flow      GameManager and the composition of the game's scene
+// Where two areas call each other, the lower one reaches the higher through one
+// seam file of its own (listed in kGameSeams), and only that file includes above.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,6 +113,46 @@ Stripped strip(std::string_view src) {
     return out;
 }
 
+// The game's areas, lowest first.
+constexpr std::string_view kGameAreas[] = {"base",    "data",    "save",   "audio", "camera", "fighter",
+                                           "battle",  "screens", "runner", "track", "level",  "flow"};
+
+// The files through which a lower game area calls a higher one, and why.
+struct Seam {
+    std::string_view file;
+    std::string_view why;
+};
+constexpr Seam kGameSeams[] = {
+    {"game/core/battle/BattleLinks.cpp",
+     "the battle owns its calls into the battle screen, the result screen, the flow's start event and the course "
+     "runner of a fighter that also runs the course"},
+    {"game/core/screens/ScreenLinks.cpp", "the screens own their requests to the flow: create a level, start a run, start a battle"},
+    {"game/runner/crowd/CourseLinks.cpp", "the course owns its calls into the level controller (its level object and battle)"},
+    {"game/core/fighter/FightServices.cpp", "the fighters own the one call that adds the course runner to a template that also runs"},
+};
+
+// The area of a path under game/ ("runner" for all of game/runner), or empty.
+std::string_view gameAreaOf(std::string_view path) {
+    if (path.starts_with("game/runner/")) return "runner";
+    if (!path.starts_with("game/core/")) return {};
+    std::string_view rest = path.substr(10);
+    const std::size_t slash = rest.find('/');
+    return slash == std::string_view::npos ? std::string_view{} : rest.substr(0, slash);
+}
+
+// The area's place in kGameAreas, or -1 for a folder the order does not name.
+int gameRank(std::string_view area) {
+    for (int i = 0; i < int(std::size(kGameAreas)); ++i)
+        if (kGameAreas[i] == area) return i;
+    return -1;
+}
+
+bool isGameSeam(std::string_view path) {
+    for (const Seam& s : kGameSeams)
+        if (s.file == path) return true;
+    return false;
+}
+
 struct Rule {
     const char* pattern;
     const char* what;
@@ -157,6 +216,11 @@ std::vector<std::string> violations(const std::string& path, std::string_view te
     const Stripped s = strip(text);
     auto report = [&](int line, const std::string& msg) { out.push_back(path + ":" + std::to_string(line) + ": " + msg); };
 
+    const std::string_view area = gameAreaOf(path);
+    const int rank = gameRank(area);
+    if (path.starts_with("game/") && rank < 0)
+        report(1, "lies in no game area of the order (give its folder a place in kGameAreas)");
+
     for (const Include& inc : includesOf(s.code)) {
         if (!inc.quoted) {
             if (layer != Layer::Subsystem) continue;
@@ -178,6 +242,13 @@ std::vector<std::string> violations(const std::string& path, std::string_view te
             case Layer::Subsystem:
                 if (target == Layer::Host || toApp)
                     report(inc.line, "a subsystem includes \"" + inc.path + "\" (never host/ or app/)");
+                if (rank >= 0 && !isGameSeam(path)) {
+                    const std::string_view to = gameAreaOf(inc.path);
+                    if (gameRank(to) > rank)
+                        report(inc.line, "the game area '" + std::string(area) + "' includes \"" + inc.path +
+                                             "\" from the higher area '" + std::string(to) +
+                                             "' (go through the area's seam, or move the shared part down)");
+                }
                 break;
             case Layer::Other: break;
         }
@@ -246,6 +317,18 @@ TEST(LayerRules, CatchWrongWayIncludesAndDirectOsCalls) {
         {"foundation/P.cpp", "#include <mutex>\n#include <chrono>\nstd::chrono::milliseconds d{5};\n", false},
         {"host/engine/Time.cpp", "auto t = std::chrono::system_clock::now();\n#include <thread>\n", false},
         {"app/App.cpp", "#include \"host/Host.h\"\nstd::ofstream out(p);\n", false},
+        // The game's areas: down and within an area, not up; a seam may go up.
+        {"game/core/fighter/Weapon.cpp", "#include \"game/core/fighter/Core.h\"\n#include \"game/core/base/Constant.h\"\n", false},
+        {"game/core/screens/EndGame.cpp", "#include \"game/core/save/DataManager.h\"\n#include \"game/core/battle/BattleController.h\"\n", false},
+        {"game/runner/crowd/GateItem.cpp", "#include \"game/core/fighter/AICharacter.h\"\n", false},
+        {"game/core/level/LevelController.cpp", "#include \"game/runner/environment/EnvironmentController.h\"\n", false},
+        {"game/core/fighter/AICharacter.cpp", "#include \"game/core/battle/BattleController.h\"\n", true},
+        {"game/core/base/Singleton.h", "#include \"game/core/data/GameData.h\"\n", true},
+        {"game/core/screens/MainMenu.cpp", "#include \"game/core/flow/GameManager.h\"\n", true},
+        {"game/core/battle/BattleRoster.cpp", "#include \"game/runner/runner/AllyRunner.h\"\n", true},
+        {"game/runner/backward/EndingDefend.cpp", "#include \"game/core/level/LevelController.h\"\n", true},
+        {"game/core/battle/BattleLinks.cpp", "#include \"game/core/screens/EndGame.h\"\n#include \"game/core/flow/GameManager.h\"\n", false},
+        {"game/core/newarea/Thing.cpp", "int x;\n", true},
     };
     for (const Case& c : cases) {
         const auto v = violations(c.path, c.text);
@@ -255,6 +338,12 @@ TEST(LayerRules, CatchWrongWayIncludesAndDirectOsCalls) {
     const auto v = violations("foundation/Q.cpp", "int a;\n\nvoid f() { std::thread t; }\n");
     ASSERT_EQ(v.size(), 1u);
     EXPECT_NE(v[0].find("foundation/Q.cpp:3:"), std::string::npos) << v[0];
+    // An upward include names its file, line and both areas.
+    const auto up = violations("game/core/save/UserData.cpp", "#include <string>\n#include \"game/core/screens/UIManager.h\"\n");
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_NE(up[0].find("game/core/save/UserData.cpp:2:"), std::string::npos) << up[0];
+    EXPECT_NE(up[0].find("'save'"), std::string::npos) << up[0];
+    EXPECT_NE(up[0].find("'screens'"), std::string::npos) << up[0];
 }
 
 TEST(Layers, TheSourceTreeKeepsTheLayers) {
@@ -275,8 +364,9 @@ TEST(Layers, TheSourceTreeKeepsTheLayers) {
                 found.push_back(std::move(v));
         }
     }
-    // The tree was read (a wrong root would pass vacuously).
+    // The tree was read (a wrong root would pass vacuously), and every seam is a file of it.
     EXPECT_GT(files, 0);
+    for (const Seam& s : kGameSeams) EXPECT_TRUE(fs::exists(root / s.file)) << s.file << " is listed as a seam";
     std::string all;
     for (const auto& v : found) all += v + "\n";
     EXPECT_TRUE(found.empty()) << all;

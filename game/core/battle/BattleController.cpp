@@ -370,6 +370,10 @@ void BattleController::storeRoster() { links::storeRosterFromGrid(*this); }
 
 // --- Preparation ---
 
+// A fighter knows its battle only as a FighterBattle; this overload, which
+// takes the battle's own type, is defined here with the battle.
+void AICharacter::PrepareBattle(BattleController* battle) { PrepareBattle(static_cast<FighterBattle*>(battle)); }
+
 void BattleController::PrepareBattle() {
     hasCallSupport = false;
     if (GameObject* group = adsMixGroup.get()) {

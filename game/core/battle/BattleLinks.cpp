@@ -8,27 +8,27 @@
 #include "game/core/battle/SupplyCoin.h"
 #include "game/core/camera/CameraController.h"
 #include "game/core/fighter/AICharacter.h"
+#include "game/core/fighter/FillBar.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
-#include "game/core/fighter/FillBar.h"
 #include "game/core/screens/AllyInventory.h"
 #include "game/core/screens/BattlePanel.h"
-#include "game/core/screens/Reinforcements.h"
 #include "game/core/screens/ChessInfoCtrl.h"
-#include "game/core/screens/UnlockCard.h"
 #include "game/core/screens/EndGame.h"
+#include "game/core/screens/Reinforcements.h"
 #include "game/core/screens/UIManager.h"
+#include "game/core/screens/UnlockCard.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/crowd/Utilities.h"
 #include "game/runner/runner/AllyRunner.h"
 
 namespace Tovu::links {
 
-Battle battleState() { return Battle(int(GameManager::BattleState)); }
-void setBattleState(Battle state) { GameManager::BattleState = Tovu::BattleState(int(state)); }
-void setGameStateEndgame() { GameManager::GameState = Tovu::GameState::ENDGAME; }
+Battle battleState() { return Battle(int(GameStates::BattleState)); }
+void setBattleState(Battle state) { GameStates::BattleState = Tovu::BattleState(int(state)); }
+void setGameStateEndgame() { GameStates::GameState = Tovu::GameState::ENDGAME; }
 bool isPreparing() {
-    return GameManager::GameState == Tovu::GameState::ENDGAME && GameManager::BattleState == Tovu::BattleState::PREPARE;
+    return GameStates::GameState == Tovu::GameState::ENDGAME && GameStates::BattleState == Tovu::BattleState::PREPARE;
 }
 
 platform::SubscriptionId subscribeBattleStart(BattleController& battle) {
@@ -130,6 +130,10 @@ const ChessContainerSO* mergeCatalogue(const BattleController& battle) {
     if (dm && !dm->chessContainer.container.empty()) return &dm->chessContainer;
     return battle.allyContainer;
 }
+void initializeRunner(AICharacter& fighter) {
+    if (auto* runner = fighter.gameObject().GetComponent<AllyRunner>()) runner->Initialize();
+}
+
 void storeRosterFromGrid(BattleController& battle) {
     DataManager* dm = DataManager::Instance();
     if (!dm) return;

@@ -66,6 +66,8 @@ int highestMeleeLevel();
 const ChessContainerSO* mergeCatalogue(const BattleController& battle);
 // "chess_info" rebuilt from the pieces on the allied grid and stored.
 void storeRosterFromGrid(BattleController& battle);
+// The course runner of a fighter that also runs the course, initialised (nothing without one).
+void initializeRunner(AICharacter& fighter);
 
 // One in-world ad board at `position` (scaled by 1.8 when one is placed).
 void placeAdBoard(const platform::Vector3& position);

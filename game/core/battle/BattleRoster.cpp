@@ -19,7 +19,6 @@
 #include "game/core/fighter/AllyCharacter.h"
 #include "game/core/fighter/FighterPrefabs.h"
 #include "game/core/save/DataManager.h"
-#include "game/runner/runner/AllyRunner.h"
 #include "platform/Log.h"
 
 namespace Tovu {
@@ -51,9 +50,7 @@ AICharacter* spawnPiece(const ChessContainerSO* catalogue, int level, ChessType 
 }
 
 // A template that runs the course too gets its runner set up first.
-void initRunner(AICharacter& fighter) {
-    if (auto* runner = fighter.gameObject().GetComponent<AllyRunner>()) runner->Initialize();
-}
+void initRunner(AICharacter& fighter) { links::initializeRunner(fighter); }
 
 void playMergeEffect(AICharacter& fighter, int index) {
     if (auto* ally = dynamic_cast<AllyCharacter*>(&fighter)) ally->PlayMergeEffect(index);

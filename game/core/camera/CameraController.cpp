@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "game/core/base/Constant.h"
-#include "game/core/flow/GameManager.h"
+#include "game/core/base/GameStates.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -37,7 +37,7 @@ void CameraController::ResetCamera() {
         const float r = float(platform::Screen::height()) / float(platform::Screen::width());
         position = r > 2.0f ? Vector3{0, 35, 18} : Vector3{0, 31, 20};
         angles = {50, 0, 0};
-    } else if (GameManager::GameMode == GAMEMODE::NORMAL) {
+    } else if (GameStates::GameMode == GAMEMODE::NORMAL) {
         position = {0, 5, -15};
         angles = {20, 0, 0};
         offset = {0, 10, -15};

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "game/core/battle/BattleController.h"
 #include "game/core/camera/CameraController.h"
 #include "game/core/data/BattleArena.h"
 #include "game/core/fighter/AIAnimator.h"
@@ -51,8 +50,6 @@ void AICharacter::Initialize() {
     if (SpriteBar* bar = spriteBar.get()) bar->gameObject().SetActive(false);
     currentState = nullptr;
 }
-
-void AICharacter::PrepareBattle(BattleController* battle) { PrepareBattle(static_cast<FighterBattle*>(battle)); }
 
 void AICharacter::PrepareBattle(FighterBattle* battle) {
     battle_ = battle;

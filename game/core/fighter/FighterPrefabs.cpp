@@ -8,6 +8,7 @@
 #include "game/core/fighter/Core.h"
 #include "game/core/fighter/DamageDisplayManager.h"
 #include "game/core/fighter/EnemyCharacter.h"
+#include "game/core/fighter/FightServices.h"
 #include "game/core/fighter/LongHand.h"
 #include "game/core/fighter/Magic.h"
 #include "game/core/fighter/Melee.h"
@@ -16,7 +17,6 @@
 #include "game/core/fighter/SimpleProjectile.h"
 #include "game/core/fighter/SpriteBar.h"
 #include "game/core/fighter/Thunder.h"
-#include "game/runner/runner/AllyRunner.h"
 #include "platform/Log.h"
 #include "platform/world/Animator.h"
 #include "platform/world/CharacterController.h"
@@ -165,7 +165,7 @@ GameObject* BuildFighter(const FighterTemplate& t, std::shared_ptr<const platfor
 
     // A piece that also runs the course carries the runner, which finds its
     // animation handle and capsule on the object itself.
-    if (t.allyRunner) o->AddComponent<AllyRunner>();
+    if (t.allyRunner) AddAllyRunner(*o);
 
     if (ally) {
         ally->root = model->handle();

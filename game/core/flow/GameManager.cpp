@@ -34,9 +34,6 @@ using davazi::sdk::Level_type;
 using davazi::sdk::PlayerPrefsUtil;
 using davazi::sdk::SDKManager;
 
-Tovu::GameState GameManager::GameState = Tovu::GameState::MENU;
-Tovu::BattleState GameManager::BattleState = Tovu::BattleState::NONE;
-GAMEMODE GameManager::GameMode = GAMEMODE::NORMAL;
 GameManager::OnBattleStart GameManager::onBattleStart;
 
 TANDREL_PROCESS_RESET(resetGameManagerStatics) {

@@ -3,6 +3,7 @@
 // the creation of each level, and the start request of the fight.
 #include <vector>
 
+#include "game/core/base/GameStates.h"
 #include "game/core/base/Singleton.h"
 #include "platform/Event.h"
 #include "platform/Scene.h"
@@ -15,20 +16,9 @@ class UIManager;
 class CrowdController;
 class LevelController;
 
-// Where the game is: the main menu, the crowd run, or the battle (and the final defence).
-enum class GameState { MENU = 0, INGAME = 1, ENDGAME = 2 };
-// The step of the battle: none yet, preparation on the grid, the fight, its end.
-enum class BattleState { NONE = 0, PREPARE = 1, FIGHT = 2, FINISH = 3 };
-// How a run level is played: forward, or backward with chasers behind the crowd.
-enum class GAMEMODE { NORMAL = 0, BACKWARD = 1 };
-
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public GameStates {
 public:
-    // The states of the current level, read by every game component; plain
-    // fields without notification (MENU, NONE, NORMAL in a fresh process).
-    static Tovu::GameState GameState;
-    static Tovu::BattleState BattleState;
-    static GAMEMODE GameMode;
+    // GameState, BattleState and GameMode come from GameStates.
 
     // Set in the scene.
     platform::Handle<DataManager> dataManager;

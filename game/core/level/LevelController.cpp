@@ -4,9 +4,9 @@
 #include "foundation/GameRes.h"
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/base/Constant.h"
+#include "game/core/base/GameStates.h"
 #include "game/core/battle/BattleController.h"
 #include "game/core/fighter/Controller.h"
-#include "game/core/flow/GameManager.h"
 #include "game/runner/backward/EndingDefend.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/crowd/CrowdMovement.h"
@@ -28,7 +28,7 @@ void LevelController::Start() { davazi::sdk::AdCanvasHelper::InitClick(true, 100
 void LevelController::LoadMap() {
     davazi::sdk::AdCanvasHelper::FreeAll();
     if (testStatus == 2) {
-        GameManager::GameMode = GAMEMODE::BACKWARD;
+        GameStates::GameMode = GAMEMODE::BACKWARD;
     } else if (testStatus == 1) {
         GameRes::SetLevel(Level_type::Normal, levelTest);
         PlayerPrefsUtil::countTheme(theme);

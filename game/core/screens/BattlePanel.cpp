@@ -4,16 +4,17 @@
 #include "foundation/PlayerPrefsUtil.h"
 #include "foundation/SdkUtil.h"
 #include "game/core/audio/AudioManager.h"
+#include "game/core/base/GameStates.h"
 #include "game/core/battle/BattleController.h"
 #include "game/core/battle/SupplyCoin.h"
 #include "game/core/fighter/AICharacter.h"
-#include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/AllyInventory.h"
 #include "game/core/screens/BattleTutorial.h"
 #include "game/core/screens/BuyAllyButton.h"
 #include "game/core/screens/ChessInfoCtrl.h"
 #include "game/core/screens/Reinforcements.h"
+#include "game/core/screens/ScreenLinks.h"
 #include "game/core/screens/UnlockCard.h"
 #include "platform/PlayerPrefs.h"
 
@@ -139,14 +140,14 @@ void BattlePanel::CollectSupply() {
 
 void BattlePanel::StartBattle() {
     if (isOpenChessInfo) return;
-    if (GameManager* gm = GameManager::Instance()) gm->StartBattle();
+    links::startBattle();
     setShown(controlPanel, false);
     setShown(heartBar, true);
 }
 
 void BattlePanel::OpenChessInfo() {
     const UnlockCard* card = unlockCard.get();
-    if (GameManager::BattleState == BattleState::FIGHT || (card && card->isOpen)) return;
+    if (GameStates::BattleState == BattleState::FIGHT || (card && card->isOpen)) return;
     // Without a catalogue nothing could close it and free the start button again.
     ChessInfoCtrl* catalogue = chessInfoCtrl.get();
     if (!catalogue) return;

@@ -10,9 +10,9 @@
 #include "foundation/SdkUtil.h"
 #include "game/core/audio/AudioManager.h"
 #include "game/core/data/ChestRoomData.h"
-#include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/FXConnection.h"
+#include "game/core/screens/ScreenLinks.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -228,8 +228,7 @@ void ChestRewardPanel::DisplayCurrentKey() {
 
 void ChestRewardPanel::OnButtonContinue() {
     gameObject().SetActive(false);
-    if (GameManager* gm = GameManager::Instance()) gm->CreateLevel();
-    else platform::Debug::LogWarning("ChestRewardPanel: no game manager to create the next level");
+    if (!links::createLevel()) platform::Debug::LogWarning("ChestRewardPanel: no game manager to create the next level");
     if (isShowReward) return;
     if (AdsHelper* ads = AdsHelper::Instance)
         ads->showFull("engame", GameRes::LevelCommon(), 0, false, true, true, nullptr, true, true);

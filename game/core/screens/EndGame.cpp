@@ -12,11 +12,12 @@
 #include "foundation/SaturatingInt.h"
 #include "foundation/SdkUtil.h"
 #include "game/core/audio/AudioManager.h"
-#include "game/core/flow/GameManager.h"
+#include "game/core/base/GameStates.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/ChestRewardPanel.h"
 #include "game/core/screens/CoinDisplay.h"
 #include "game/core/screens/FXConnection.h"
+#include "game/core/screens/ScreenLinks.h"
 #include "game/core/screens/UIManager.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -240,7 +241,7 @@ void EndGame::DisplayResult(bool win, float healthLeft, bool deathOnRoad) {
     }
 
     if (!win) return;
-    if (GameManager::GameMode == GAMEMODE::BACKWARD) {
+    if (GameStates::GameMode == GAMEMODE::BACKWARD) {
         GameRes::IncreaseLevel(Level_type::Backward);
         PlayerPrefsUtil::currentModeGame(0);
     } else {
@@ -353,7 +354,7 @@ platform::Routine EndGame::rateRoutine() {
 platform::Routine EndGame::nextLevelRoutine(float wait) {
     co_await platform::WaitForSeconds{wait};
     showCoinDisplay(uiManager, true);
-    if (GameManager* gm = GameManager::Instance()) gm->CreateLevel();
+    links::createLevel();
 }
 
 }  // namespace Tovu

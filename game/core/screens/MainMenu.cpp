@@ -9,10 +9,10 @@
 #include "commerce/InappHelper.h"
 #include "foundation/GameRes.h"
 #include "game/core/audio/AudioManager.h"
-#include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/LuckySpin.h"
 #include "game/core/screens/OfflineEarning.h"
+#include "game/core/screens/ScreenLinks.h"
 #include "game/core/screens/SettingCtrl.h"
 #include "platform/Time.h"
 #include "platform/world/Tween.h"
@@ -31,7 +31,7 @@ void setShown(const platform::Handle<C>& c, bool shown) {
 }
 
 void startLevel() {
-    if (GameManager* gm = GameManager::Instance()) gm->StartLevel();
+    links::startLevel();
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ platform::Routine LoseUI::countRoutine() {
 void LoseUI::Continue() {
     if (AdsHelper* ads = AdsHelper::Instance)
         ads->showFull("LoseWhenRun", GameRes::LevelCommon(), 0, false, true, true, nullptr, true, true);
-    if (GameManager* gm = GameManager::Instance()) gm->CreateLevel();
+    links::createLevel();
 }
 
 }  // namespace Tovu

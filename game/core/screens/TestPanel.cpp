@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/GameRes.h"
-#include "game/core/flow/GameManager.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/screens/ScreenLinks.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -28,7 +28,7 @@ void bindClick(const platform::Handle<platform::ui::Button>& button, Fn fn) {
 }
 
 void createLevel() {
-    if (auto* gm = Tovu::GameManager::Instance()) gm->CreateLevel();
+    Tovu::links::createLevel();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "foundation/PlayerPrefsUtil.h"
 #include "foundation/SdkUtil.h"
-#include "game/core/flow/GameManager.h"
+#include "game/core/base/GameStates.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -230,7 +230,7 @@ void TrackGenerator::LoadSplinePath() {
     splineComputers.clear();
     platform::GameObject* root = levelRoot.get();
     if (!root) return;
-    if (GameManager::GameMode == GAMEMODE::BACKWARD) {
+    if (GameStates::GameMode == GAMEMODE::BACKWARD) {
         triggerChanges.clear();
         for (TriggerChangeDirection* t : root->GetComponentsInChildren<TriggerChangeDirection>())
             triggerChanges.push_back(t->handle<TriggerChangeDirection>());

@@ -1,15 +1,15 @@
 #include "game/runner/backward/EndingDefend.h"
 
 #include "game/core/audio/AudioManager.h"
+#include "game/core/base/GameStates.h"
+#include "game/core/battle/BattleController.h"
 #include "game/core/camera/CameraController.h"
 #include "game/core/fighter/AnimatorHandle.h"
-#include "game/core/flow/GameManager.h"
-#include "game/core/battle/BattleController.h"
-#include "game/core/level/LevelController.h"
 #include "game/core/screens/EndGame.h"
 #include "game/core/screens/UIManager.h"
 #include "game/runner/backward/EnemyChaser.h"
 #include "game/runner/backward/EnemyFactory.h"
+#include "game/runner/crowd/CourseLinks.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/crowd/Utilities.h"
 #include "game/runner/runner/AllyRunner.h"
@@ -44,7 +44,7 @@ void faceLocal(platform::Transform& t, const Vector3& goal) {
 }
 }  // namespace
 
-void EndingDefend::enterEndgame() { GameManager::GameState = GameState::ENDGAME; }
+void EndingDefend::enterEndgame() { GameStates::GameState = GameState::ENDGAME; }
 
 std::vector<AllyRunner*> EndingDefend::Defenders() const {
     std::vector<AllyRunner*> out;
@@ -127,8 +127,7 @@ void EndingDefend::Finish(bool isWin) {
 }
 
 void EndingDefend::openBattle() {
-    LevelController* level = LevelController::Instance();
-    BattleController* battle = level ? level->currentBattleController() : nullptr;
+    BattleController* battle = links::levelBattle();
     if (!battle) {
         platform::Debug::LogError("EndingDefend: the level has no battle controller to hand the survivors to");
         return;
@@ -262,9 +261,9 @@ void BattleTrigger::LateUpdate() {
     if (!pending_) return;
     pending_ = false;
     if (!gameObject().activeInHierarchy()) return;
-    if (battleController && GameManager::GameMode == GAMEMODE::NORMAL) prepareBattle();
+    if (battleController && GameStates::GameMode == GAMEMODE::NORMAL) prepareBattle();
     // The defence belongs to the backward run: a normal run ends in the battle only.
-    if (GameManager::GameMode == GAMEMODE::BACKWARD)
+    if (GameStates::GameMode == GAMEMODE::BACKWARD)
         if (auto* defence = endingDefend.get()) defence->StartDefend();
     gameObject().SetActive(false);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/core/audio/AudioManager.h"
+#include "game/core/base/GameStates.h"
 #include "game/core/fighter/DamageInfo.h"
 #include "game/runner/backward/EndingDefend.h"
 #include "game/runner/backward/EnemyFactory.h"
-#include "game/core/flow/GameManager.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "game/runner/crowd/Utilities.h"
 #include "game/runner/runner/AllyRunner.h"
@@ -197,7 +197,7 @@ void EnemyChaser::Update() {
         damageTimer -= dt;
         if (damageTimer <= 0) setIntensity(1);
     }
-    if (!isActive || GameManager::GameState != GameState::INGAME) return;
+    if (!isActive || GameStates::GameState != GameState::INGAME) return;
     chase();
     turnAtCorners();
 }

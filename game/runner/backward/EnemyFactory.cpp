@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "game/core/base/GameStates.h"
 #include "game/runner/backward/EnemyChaser.h"
-#include "game/core/flow/GameManager.h"
 #include "game/runner/crowd/CrowdController.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -137,7 +137,7 @@ void EnemyFactory::OnEnemyDie(EnemyChaser* chaser) {
 }
 
 void EnemyFactory::Update() {
-    if (GameManager::GameState != GameState::INGAME || GameManager::GameMode != GAMEMODE::BACKWARD) return;
+    if (GameStates::GameState != GameState::INGAME || GameStates::GameMode != GAMEMODE::BACKWARD) return;
     if (currentWave()) Spawn();
     CrowdController* crowd = crowdController.get();
     if (!crowd) return;

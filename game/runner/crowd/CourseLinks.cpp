@@ -1,11 +1,11 @@
 #include "game/runner/crowd/CourseLinks.h"
 
+#include "game/core/base/GameStates.h"
 #include "game/core/base/ScreenName.h"
 #include "game/core/fighter/AIAnimator.h"
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/fighter/AnimatorHandle.h"
 #include "game/core/fighter/Controller.h"
-#include "game/core/flow/GameManager.h"
 #include "game/core/level/LevelController.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/screens/ChestRewardPanel.h"
@@ -21,11 +21,11 @@ using platform::GameObject;
 
 namespace Tovu::links {
 
-bool inGame() { return GameManager::GameState == GameState::INGAME; }
-bool inMenu() { return GameManager::GameState == GameState::MENU; }
-bool battleStateNone() { return GameManager::BattleState == BattleState::NONE; }
-bool backwardMode() { return GameManager::GameMode == GAMEMODE::BACKWARD; }
-void setMenuState() { GameManager::GameState = GameState::MENU; }
+bool inGame() { return GameStates::GameState == GameState::INGAME; }
+bool inMenu() { return GameStates::GameState == GameState::MENU; }
+bool battleStateNone() { return GameStates::BattleState == BattleState::NONE; }
+bool backwardMode() { return GameStates::GameMode == GAMEMODE::BACKWARD; }
+void setMenuState() { GameStates::GameState = GameState::MENU; }
 
 void showRoadLoss() {
     UIManager* ui = platform::Scene::FindObjectOfType<UIManager>();
@@ -39,6 +39,11 @@ void showRoadLoss() {
 GameObject* levelObject() {
     auto* level = platform::Scene::FindObjectOfType<LevelController>();
     return level ? &level->gameObject() : nullptr;
+}
+
+BattleController* levelBattle() {
+    LevelController* level = LevelController::Instance();
+    return level ? level->currentBattleController() : nullptr;
 }
 
 namespace {

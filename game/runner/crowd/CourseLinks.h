@@ -13,6 +13,7 @@ namespace Tovu {
 
 class AICharacter;
 class AnimatorHandle;
+class BattleController;
 class Controller;
 class EndingDefend;
 struct DamageInfo;
@@ -30,6 +31,8 @@ void setMenuState();    // GameState = MENU
 void showRoadLoss();
 // The level object (LevelController's), or nullptr.
 platform::GameObject* levelObject();
+// The current level's battle controller, or nullptr.
+BattleController* levelBattle();
 
 // Fighters: a copy of a fighter template under `parent` with its
 // Controller.Initialize run (nullptr, logged, for a missing template); the
