@@ -92,6 +92,9 @@ public:
 
 private:
     friend class GameObject;
+    // The work of setLocalRotation and setRotation.
+    void writeLocalRotation(Quaternion q);
+    void writeRotation(Quaternion q);
     // Marks this transform and everything below it for recomputation: all of
     // it (a new parent or a copy), after a new local position (the world
     // positions only), or after a new local rotation or scale (this one's world

@@ -44,11 +44,15 @@ void Transform::setLocalPosition(const Vector3& p) {
     markMoved();
 }
 
-void Transform::setLocalRotation(const Quaternion& q) {
+// Inline, with the rotation taken by value: a rotation computed on the way
+// (LookAt's, a world rotation made local) stays in registers.
+inline void Transform::writeLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
     eulerSet_ = false;
     markTurned();
 }
+
+void Transform::setLocalRotation(const Quaternion& q) { writeLocalRotation(q); }
 
 Vector3 Transform::localEulerAngles() const { return eulerSet_ ? localEuler_ : localRotation_.eulerAngles(); }
 
@@ -79,10 +83,12 @@ Quaternion Transform::rotation() const {
     return worldRotation_;
 }
 
-void Transform::setRotation(const Quaternion& q) {
+inline void Transform::writeRotation(Quaternion q) {
     const Transform* up = parent();
-    setLocalRotation(up ? Quaternion::Inverse(up->rotation()) * q : q);
+    writeLocalRotation(up ? Quaternion::Inverse(up->rotation()) * q : q);
 }
+
+void Transform::setRotation(const Quaternion& q) { writeRotation(q); }
 
 Vector3 Transform::lossyScale() const {
     // The world matrix with the world rotation taken out; its diagonal.
@@ -108,24 +114,24 @@ void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     if (relativeTo == Space::Self)
         setLocalRotation(localRotation_ * turn);
     else
-        setRotation(turn * rotation());
+        writeRotation(turn * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     const Vector3 worldAxis = relativeTo == Space::Self ? TransformDirection(axis) : axis;
-    setRotation(Quaternion::AngleAxis(angle, worldAxis) * rotation());
+    writeRotation(Quaternion::AngleAxis(angle, worldAxis) * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
     const Quaternion turn = Quaternion::AngleAxis(angle, axis);
     setPosition(point + turn * (position() - point));
-    setRotation(turn * rotation());
+    writeRotation(turn * rotation());
 }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     const Vector3 dir = worldPosition - position();
     if (dir.sqrMagnitude() < 1e-12f) return;
-    setRotation(Quaternion::LookRotation(dir, worldUp));
+    writeRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
 Transform* Transform::parent() const {
