@@ -175,13 +175,17 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
-    const float len = forward.magnitude();
+    // Each reciprocal length is the length over its square, so every division
+    // runs alongside its root rather than after it; right = up x forward and
+    // forward x right come from forward as given, before its length is known.
+    const float lenSq = forward.sqrMagnitude();
+    const float len = std::sqrt(lenSq);
     if (!(len > 1e-6f)) return identity();
-    // right = up x forward, scaled to unit length: it needs forward's direction
-    // only, so it is found alongside forward's length rather than after it.
     const Vector3 across = Vector3::Cross(up, forward);
-    const float acrossLen = across.magnitude();
-    const float invLen = 1.0f / len;
+    const Vector3 upAcross = Vector3::Cross(forward, across);
+    const float acrossSq = across.sqrMagnitude();
+    const float acrossLen = std::sqrt(acrossSq);
+    const float invLen = len * (1.0f / lenSq);
     const Vector3 f{forward.x * invLen, forward.y * invLen, forward.z * invLen};
     if (acrossLen < 1e-6f * len) {
         // `up` is parallel to `forward` (or zero): take the rotation from z to
@@ -191,9 +195,12 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
         if (d < -1.0f + 1e-6f) return fromGlm(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
         return fromGlm(glm::angleAxis(std::acos(d), glm::normalize(glm::cross(glm::vec3(0, 0, 1), toGlm(f)))));
     }
-    const float invAcross = 1.0f / acrossLen;
+    const float invAcross = acrossLen * (1.0f / acrossSq);
     const Vector3 right{across.x * invAcross, across.y * invAcross, across.z * invAcross};
-    const Vector3 u = Vector3::Cross(f, right);
+    // forward and across are at right angles: forward x across is as long as
+    // the product of their lengths.
+    const float invUp = invLen * invAcross;
+    const Vector3 u{upAcross.x * invUp, upAcross.y * invUp, upAcross.z * invUp};
     // The quaternion of the rotation whose columns are right, u and f: from
     // the largest of its four squared components, which keeps the division
     // well away from zero. The basis is orthonormal, so the result is unit.
@@ -218,8 +225,9 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
         fourBiggest = fourZ;
         biggest = 3;
     }
+    // big = sqrt(fourBiggest + 1) / 2 and 0.25 / big = big / (fourBiggest + 1).
     const float big = std::sqrt(fourBiggest + 1.0f) * 0.5f;
-    const float mult = 0.25f / big;
+    const float mult = big * (1.0f / (fourBiggest + 1.0f));
     switch (biggest) {
         case 0: return {(m12 - m21) * mult, (m20 - m02) * mult, (m01 - m10) * mult, big};
         case 1: return {big, (m01 + m10) * mult, (m20 + m02) * mult, (m12 - m21) * mult};
@@ -227,8 +235,6 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
         default: return {(m20 + m02) * mult, (m12 + m21) * mult, big, (m01 - m10) * mult};
     }
 }
-
-Quaternion Quaternion::Inverse(const Quaternion& q) { return fromGlm(glm::inverse(toGlm(q))); }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     const float d = std::min(std::fabs(Dot(a, b)), 1.0f);

@@ -121,8 +121,11 @@ struct Quaternion {
     // The rotation that turns z toward `forward` and y as near `up` as it can;
     // identity for a zero `forward`.
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
-    // The opposite rotation (of a unit quaternion).
-    static Quaternion Inverse(const Quaternion& q);
+    // The opposite rotation (of a unit quaternion): the conjugate over the squared length.
+    static Quaternion Inverse(const Quaternion& q) {
+        const float n = (q.w * q.w + q.x * q.x) + (q.y * q.y + q.z * q.z);
+        return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
+    }
     static float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }

@@ -581,7 +581,8 @@ GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent,
         t.localEuler_ = src.transform_.localEuler_;
         t.eulerSet_ = src.transform_.eulerSet_;
         t.localScale_ = src.transform_.localScale_;
-        t.dirty_ = false;
+        // New local values: counted as a change like any other write.
+        t.read_ = true;
         t.markDirty();
         map.objects_.emplace(&src, dst);
         copies.push_back(dst);

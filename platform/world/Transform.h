@@ -52,7 +52,7 @@ public:
     // Between this object's space and the world: points take position, rotation
     // and scale; directions only the rotation.
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
-    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
@@ -92,9 +92,21 @@ public:
 
 private:
     friend class GameObject;
-    // Marks this transform and everything below it for recomputation.
+    // The work of setLocalRotation and setRotation.
+    void writeLocalRotation(Quaternion q);
+    void writeRotation(Quaternion q);
+    // Marks this transform and everything below it for recomputation: all of
+    // it (a new parent or a copy), after a new local position (the world
+    // positions only), or after a new local rotation or scale (this one's world
+    // rotation and matrix, and everything of the transforms below).
     void markDirty();
+    void markMoved();
+    void markTurned();
+    // Counts a change of a transform read since the last one it counted.
+    void countChange();
+    // Brings the world values up to date: all of them, or the position alone.
     void refresh() const;
+    void refreshPosition() const;
 
     GameObject* owner_ = nullptr;
     Vector3 localPosition_;
@@ -104,9 +116,16 @@ private:
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
-    // Set on this transform and everything below it together: a clean transform
-    // has a clean parent.
-    mutable bool dirty_ = true;
+    // The world position (world_'s last column) and the rest of the world
+    // values (world_'s rotation and scale, worldRotation_) wait for a refresh.
+    // A value is cleared only while everything above is up to date, and a
+    // change marks everything below: a transform marked for either has all
+    // below it marked for the position, and one marked for the rest has all
+    // below it marked for both.
+    mutable bool positionDirty_ = true;
+    mutable bool basisDirty_ = true;
+    // Some world value was read since the last change this one counted.
+    mutable bool read_ = false;
 };
 
 }  // namespace platform

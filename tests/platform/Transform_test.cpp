@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -169,6 +171,104 @@ TEST_F(TransformTest, WorldValuesComposeDownTheHierarchy) {
     EXPECT_TRUE(near(leaf->transform().localEulerAngles(),
                      (Quaternion::Inverse(mid->transform().rotation()) * Quaternion::Euler(0, 45, 0)).eulerAngles(),
                      0.02f));
+}
+
+// Reads of one world value (a position) between writes of another (a rotation
+// or scale, here or above) never leave a stale value behind: after every write
+// each level matches the product of the local matrices, whatever was read
+// before it.
+TEST_F(TransformTest, WorldValuesStayTrueWhateverWasReadBeforeAWrite) {
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid", root);
+    auto* leaf = GameObject::Create("Leaf", mid);
+    platform::Transform* levels[] = {&root->transform(), &mid->transform(), &leaf->transform()};
+    root->transform().setLocalScale({2, 1, 0.5f});
+    mid->transform().setLocalPosition({0, 0, 3});
+    leaf->transform().setLocalPosition({1, 2, 0});
+
+    struct Step {
+        const char* what;
+        int level;
+        void (*write)(platform::Transform&);
+    };
+    const Step steps[] = {
+        {"root turns", 0, [](platform::Transform& t) { t.setLocalEulerAngles({0, 90, 0}); }},
+        {"mid moves", 1, [](platform::Transform& t) { t.setLocalPosition({1, -1, 2}); }},
+        {"mid turns", 1, [](platform::Transform& t) { t.setLocalRotation(Quaternion::Euler(30, 0, 45)); }},
+        {"root moves", 0, [](platform::Transform& t) { t.setLocalPosition({5, 0, -5}); }},
+        {"mid scales", 1, [](platform::Transform& t) { t.setLocalScale({1, 3, 1}); }},
+        {"leaf turns", 2, [](platform::Transform& t) { t.setLocalEulerAngles({0, 0, 90}); }},
+        {"leaf moves", 2, [](platform::Transform& t) { t.setLocalPosition({0, 0, 4}); }},
+        {"root turns and moves", 0,
+         [](platform::Transform& t) {
+             t.setLocalRotation(Quaternion::Euler(-20, 10, 0));
+             t.setLocalPosition({0, 7, 0});
+         }},
+        {"leaf's world position set", 2, [](platform::Transform& t) { t.setPosition({3, 3, 3}); }},
+        {"mid's world rotation set", 1, [](platform::Transform& t) { t.setRotation(Quaternion::Euler(0, -60, 0)); }},
+    };
+    // Before each write: positions only, all values, or nothing at all.
+    for (int reads = 0; reads < 3; ++reads)
+        for (const Step& step : steps) {
+            SCOPED_TRACE(::testing::Message() << step.what << ", reads " << reads);
+            for (platform::Transform* t : levels) {
+                if (reads == 0) (void)t->position();
+                if (reads == 1) (void)t->localToWorldMatrix();
+            }
+            step.write(*levels[step.level]);
+            platform::Matrix4x4 expected;
+            Quaternion expectedRotation;
+            for (platform::Transform* t : levels) {
+                expected = expected * platform::Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+                expectedRotation = expectedRotation * t->localRotation();
+                EXPECT_TRUE(near(t->position(), expected.GetPosition()));
+                EXPECT_TRUE(sameRotation(t->rotation(), expectedRotation));
+                const platform::Matrix4x4& world = t->localToWorldMatrix();
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r) EXPECT_NEAR(world.m[c][r], expected.m[c][r], 1e-4f);
+                // Back from the world through the (non-uniformly scaled) matrix.
+                const Vector3 p{0.5f, -2, 1.5f};
+                EXPECT_TRUE(near(t->InverseTransformPoint(t->TransformPoint(p)), p));
+                EXPECT_TRUE(near(t->InverseTransformPoint(p), t->worldToLocalMatrix().MultiplyPoint3x4(p)));
+            }
+            if (step.what == std::string("leaf's world position set")) {
+                EXPECT_TRUE(near(leaf->transform().position(), {3, 3, 3}));
+            }
+        }
+}
+
+// The change count rises once for each transform read since its last counted
+// change, whichever of its world values was read: a reader that sees the same
+// count has seen every transform as it is now.
+TEST_F(TransformTest, TheChangeCountRisesForEveryChangeAfterARead) {
+    using platform::Transform;
+    auto* root = GameObject::Create("Root");
+    auto* child = GameObject::Create("Child", root);
+    Transform& r = root->transform();
+    Transform& c = child->transform();
+    (void)c.position();  // reads the root too
+    std::uint64_t before = Transform::changeCount();
+    r.setLocalEulerAngles({0, 90, 0});
+    EXPECT_EQ(Transform::changeCount(), before + 2) << "the root and the child below it";
+    before = Transform::changeCount();
+    r.setLocalPosition({1, 0, 0});
+    c.setLocalRotation(Quaternion::Euler(0, 0, 30));
+    EXPECT_EQ(Transform::changeCount(), before) << "nothing read since the last change";
+
+    // A position read alone still counts the next rotation, here or above.
+    (void)c.position();
+    before = Transform::changeCount();
+    c.setLocalRotation(Quaternion::Euler(0, 0, 60));
+    EXPECT_EQ(Transform::changeCount(), before + 1);
+    (void)c.position();
+    before = Transform::changeCount();
+    r.setLocalScale({2, 2, 2});
+    EXPECT_EQ(Transform::changeCount(), before + 2);
+    EXPECT_TRUE(near(c.position(), {1, 0, 0}));
+    (void)r.rotation();
+    before = Transform::changeCount();
+    r.setLocalPosition({0, 0, 0});
+    EXPECT_EQ(Transform::changeCount(), before + 2) << "the child was read last before the root";
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldOrLocalValuesAsAsked) {

@@ -13,18 +13,46 @@ std::uint64_t g_changes = 0;
 
 float divideOrKeep(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
 
+Vector3 cross(const Vector3& a, const Vector3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+}  // namespace
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    // The world matrix is affine: undo its translation, then solve its 3x3
+    // part. The rows of that part's inverse are the crosses of its columns
+    // over its determinant.
+    const Matrix4x4& w = localToWorldMatrix();
+    const Vector3 c0{w.m[0][0], w.m[0][1], w.m[0][2]};
+    const Vector3 c1{w.m[1][0], w.m[1][1], w.m[1][2]};
+    const Vector3 c2{w.m[2][0], w.m[2][1], w.m[2][2]};
+    const Vector3 d{p.x - w.m[3][0], p.y - w.m[3][1], p.z - w.m[3][2]};
+    const Vector3 r0 = cross(c1, c2);
+    const float invDet = 1.0f / dot(c0, r0);
+    return {dot(r0, d) * invDet, dot(cross(c2, c0), d) * invDet, dot(cross(c0, c1), d) * invDet};
+}
+
+namespace {
+
 }  // namespace
 
 void Transform::setLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    markDirty();
+    markMoved();
 }
 
-void Transform::setLocalRotation(const Quaternion& q) {
+// Inline, with the rotation taken by value: a rotation computed on the way
+// (LookAt's, a world rotation made local) stays in registers.
+inline void Transform::writeLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
     eulerSet_ = false;
-    markDirty();
+    markTurned();
 }
+
+void Transform::setLocalRotation(const Quaternion& q) { writeLocalRotation(q); }
 
 Vector3 Transform::localEulerAngles() const { return eulerSet_ ? localEuler_ : localRotation_.eulerAngles(); }
 
@@ -32,15 +60,18 @@ void Transform::setLocalEulerAngles(const Vector3& angles) {
     localRotation_ = Quaternion::Euler(angles);
     localEuler_ = angles;
     eulerSet_ = true;
-    markDirty();
+    markTurned();
 }
 
 void Transform::setLocalScale(const Vector3& s) {
     localScale_ = s;
-    markDirty();
+    markTurned();
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
+Vector3 Transform::position() const {
+    refreshPosition();
+    return world_.GetPosition();
+}
 
 void Transform::setPosition(const Vector3& p) {
     const Transform* up = parent();
@@ -52,10 +83,12 @@ Quaternion Transform::rotation() const {
     return worldRotation_;
 }
 
-void Transform::setRotation(const Quaternion& q) {
+inline void Transform::writeRotation(Quaternion q) {
     const Transform* up = parent();
-    setLocalRotation(up ? Quaternion::Inverse(up->rotation()) * q : q);
+    writeLocalRotation(up ? Quaternion::Inverse(up->rotation()) * q : q);
 }
+
+void Transform::setRotation(const Quaternion& q) { writeRotation(q); }
 
 Vector3 Transform::lossyScale() const {
     // The world matrix with the world rotation taken out; its diagonal.
@@ -81,24 +114,24 @@ void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     if (relativeTo == Space::Self)
         setLocalRotation(localRotation_ * turn);
     else
-        setRotation(turn * rotation());
+        writeRotation(turn * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     const Vector3 worldAxis = relativeTo == Space::Self ? TransformDirection(axis) : axis;
-    setRotation(Quaternion::AngleAxis(angle, worldAxis) * rotation());
+    writeRotation(Quaternion::AngleAxis(angle, worldAxis) * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
     const Quaternion turn = Quaternion::AngleAxis(angle, axis);
     setPosition(point + turn * (position() - point));
-    setRotation(turn * rotation());
+    writeRotation(turn * rotation());
 }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     const Vector3 dir = worldPosition - position();
     if (dir.sqrMagnitude() < 1e-12f) return;
-    setRotation(Quaternion::LookRotation(dir, worldUp));
+    writeRotation(Quaternion::LookRotation(dir, worldUp));
 }
 
 Transform* Transform::parent() const {
@@ -130,26 +163,75 @@ Transform* Transform::GetChild(int index) const {
 
 std::uint64_t Transform::changeCount() { return g_changes; }
 
-void Transform::markDirty() {
-    if (dirty_) return;  // everything below is marked already
-    dirty_ = true;
+void Transform::countChange() {
+    if (!read_) return;
+    read_ = false;
     ++g_changes;
+}
+
+void Transform::markDirty() {
+    countChange();
+    if (positionDirty_ && basisDirty_) return;  // everything below is marked already
+    positionDirty_ = basisDirty_ = true;
     if (!owner_) return;
     for (auto* ch : owner_->children()) ch->transform().markDirty();
 }
 
+void Transform::markMoved() {
+    countChange();
+    if (positionDirty_) return;  // everything below is marked already
+    positionDirty_ = true;
+    if (!owner_) return;
+    for (auto* ch : owner_->children()) ch->transform().markMoved();
+}
+
+void Transform::markTurned() {
+    countChange();
+    if (basisDirty_) return;  // everything below is marked already
+    basisDirty_ = true;
+    if (!owner_) return;
+    for (auto* ch : owner_->children()) ch->transform().markDirty();
+}
+
+void Transform::refreshPosition() const {
+    read_ = true;
+    if (!positionDirty_) return;
+    if (const Transform* up = parent()) {
+        up->refresh();
+        const auto& m = up->world_.m;
+        const Vector3& p = localPosition_;
+        for (int r = 0; r < 3; ++r) world_.m[3][r] = m[0][r] * p.x + m[1][r] * p.y + m[2][r] * p.z + m[3][r];
+    } else {
+        world_.m[3][0] = localPosition_.x;
+        world_.m[3][1] = localPosition_.y;
+        world_.m[3][2] = localPosition_.z;
+    }
+    positionDirty_ = false;
+}
+
 void Transform::refresh() const {
-    if (!dirty_) return;
+    read_ = true;
+    if (!basisDirty_) {
+        refreshPosition();
+        return;
+    }
+    // The local rotation and scale as a matrix, then under the parent's.
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (const Transform* up = parent()) {
         up->refresh();
-        world_ = up->world_ * local;
-        worldRotation_ = (up->worldRotation_ * localRotation_).normalized();
+        const auto& m = up->world_.m;
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                world_.m[c][r] = m[0][r] * local.m[c][0] + m[1][r] * local.m[c][1] + m[2][r] * local.m[c][2];
+        // A product of unit rotations is unit to within rounding: it is used as it is.
+        worldRotation_ = up->worldRotation_ * localRotation_;
     } else {
-        world_ = local;
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) world_.m[c][r] = local.m[c][r];
         worldRotation_ = localRotation_;
     }
-    dirty_ = false;
+    basisDirty_ = false;
+    refreshPosition();
 }
 
 }  // namespace platform
