@@ -201,7 +201,10 @@ bool ObjectLog::fromLine(std::string_view s) {
     const std::string_view triesText = s.substr(at[0] + kSep.size(), at[1] - at[0] - kSep.size());
     const std::string_view urlText = s.substr(at[1] + kSep.size(), at[2] - at[1] - kSep.size());
     const std::string_view bodyText = s.substr(at[2] + kSep.size());
-    const auto id = davazi::sdk::text::parseInteger<std::int64_t>(idText);
+    // A "+" before the id marks a line whose fields are escaped; the id itself
+    // may carry its own sign after it.
+    const bool escaped = !idText.empty() && idText.front() == '+';
+    const auto id = davazi::sdk::text::parseInteger<std::int64_t>(escaped ? idText.substr(1) : idText);
     const auto tries = davazi::sdk::text::parseInteger<std::int32_t>(triesText);
     if (!id || !tries) {
         Debug::Log("mysdk: ex=Input string was not in a correct format: \"" + std::string(!id ? idText : triesText) +
@@ -210,8 +213,7 @@ bool ObjectLog::fromLine(std::string_view s) {
     }
     logId = *id;
     tryCount = *tries;
-    // A "+" before the id marks a line whose fields are escaped.
-    if (!idText.empty() && idText.front() == '+') {
+    if (escaped) {
         assignUnescaped(url, urlText);
         assignUnescaped(jsonData, bodyText);
     } else {

@@ -635,6 +635,7 @@ TEST(ObjectLogTest, LineFormRoundTripsAndNoFieldCanHoldTheSeparator) {
         {3, "http://h/p;\r\n;", "", -1},
         {4, "http://h/%3B%25%0A", "{\"a\":\"b;\"}", 1},
         {5, ";", ";", 0},
+        {-736935200001, "k;gameid=1104", "{}", 5},  // a negative id (a damaged line) keeps its sign
     };
     for (const auto& r : exact) {
         const std::string line = r.toString();
