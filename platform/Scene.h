@@ -84,7 +84,7 @@ class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component();
 
     // The copy hook of Instantiate: a new, unattached component with this one's
     // fields, or nullptr when the type cannot be copied (the copy of its object
@@ -447,6 +447,10 @@ struct Scene {
         for (auto* c : detail::findAllOfType(typeid(T), &isA<T>)) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
+    // How many components and objects have been freed so far (any thread).
+    // While it stands still, every raw pointer to one taken since still points
+    // at that very component or object.
+    static std::uint64_t releases();
 
 private:
     template <typename T>

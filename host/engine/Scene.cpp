@@ -19,6 +19,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -405,7 +406,13 @@ const std::function<void(const std::string&)>* Component::findMessage(const std:
 
 // --- GameObject ---
 
-GameObject::~GameObject() = default;
+namespace {
+std::atomic<std::uint64_t> g_releases{0};
+}
+
+Component::~Component() { g_releases.fetch_add(1, std::memory_order_relaxed); }
+GameObject::~GameObject() { g_releases.fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t Scene::releases() { return g_releases.load(std::memory_order_relaxed); }
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     if (parent && !g.owned.count(parent)) parent = nullptr;  // not (or no longer) in the scene

@@ -1,5 +1,10 @@
 #include "game/core/fighter/FighterPositions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "game/core/fighter/AICharacter.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -7,28 +12,42 @@
 
 namespace Tovu {
 
+namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr int kMaxCellsAcross = 256;
+}  // namespace
+
+bool FighterPositions::isGone(const Entry& e) { return e.fighter->isDestroyed(); }
+
 void FighterPositions::clear() {
     entries_.clear();
+    fighters_.clear();
+    releases_ = 0;
     parent_ = nullptr;
     shared_ = false;
     frame_ = -1;
     changes_ = 0;
+    gridded_ = false;
 }
 
-bool FighterPositions::sameList(const std::vector<AICharacter*>& list) const {
-    if (list.size() != entries_.size()) return false;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] != entries_[i].fighter || (list[i] && entries_[i].life.expired())) return false;
-    return true;
+// The list is the one taken when it holds the same fighters in the same order
+// and nothing of the scene was freed since (so none of them is a new fighter
+// at an old one's address).
+bool FighterPositions::sameList(const std::vector<AICharacter*>& list) {
+    if (list.size() != fighters_.size()) return false;
+    if (!list.empty() && std::memcmp(list.data(), fighters_.data(), list.size() * sizeof(AICharacter*)) != 0)
+        return false;
+    return platform::Scene::releases() == releases_;
 }
 
 void FighterPositions::take(const std::vector<AICharacter*>& list) {
+    releases_ = platform::Scene::releases();
+    fighters_.assign(list.begin(), list.end());
     entries_.clear();
     entries_.reserve(list.size());
     for (AICharacter* f : list) {
         Entry e;
         e.fighter = f;
-        if (f) e.life = f->weak_from_this();
         // A destroyed fighter stays destroyed: never looked at again.
         if (f && !f->isDestroyed()) e.object = &f->gameObject();
         entries_.push_back(e);
@@ -62,6 +81,112 @@ void FighterPositions::refresh() {
         else if (parent != parent_) shared_ = false;
         first = false;
     }
+    buildGrid();
+}
+
+// Cells of about two fighters each over the extent of the finite positions,
+// square, at most kMaxCellsAcross along either side.
+void FighterPositions::buildGrid() {
+    gridded_ = false;
+    loose_.clear();
+    if (entries_.size() < kGridFrom) return;
+    float minX = kInfinity, minZ = kInfinity, maxX = -kInfinity, maxZ = -kInfinity;
+    std::size_t placed = 0;
+    for (const Entry& e : entries_) {
+        if (!e.object || !std::isfinite(e.world.x) || !std::isfinite(e.world.z)) continue;
+        minX = std::min(minX, e.world.x);
+        maxX = std::max(maxX, e.world.x);
+        minZ = std::min(minZ, e.world.z);
+        maxZ = std::max(maxZ, e.world.z);
+        ++placed;
+    }
+    if (placed < kGridFrom) return;
+    const float width = maxX - minX, depth = maxZ - minZ;
+    if (!std::isfinite(width) || !std::isfinite(depth)) return;
+    const float cells = float(placed) / 2;
+    float cell = std::max(std::sqrt(width * depth / cells),
+                          std::max(width, depth) / std::min(cells, float(kMaxCellsAcross)));
+    if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+    originX_ = minX;
+    originZ_ = minZ;
+    cell_ = cell;
+    inverseCell_ = 1 / cell;
+    slack_ = cell * 1e-3f + 4e-6f * std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minZ), std::fabs(maxZ)});
+    columns_ = std::min(int(width * inverseCell_) + 1, kMaxCellsAcross + 1);
+    rows_ = std::min(int(depth * inverseCell_) + 1, kMaxCellsAcross + 1);
+
+    // Counting sort by cell, list order kept within a cell.
+    const std::size_t count = std::size_t(columns_) * std::size_t(rows_);
+    cellStart_.assign(count + 1, 0);
+    cellItems_.resize(placed);
+    std::vector<std::uint32_t>& cellOf = loose_;  // borrowed while sorting
+    cellOf.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.object || !std::isfinite(e.world.x) || !std::isfinite(e.world.z)) {
+            cellOf[i] = UINT32_MAX;
+            continue;
+        }
+        const int ci = std::clamp(int((e.world.x - originX_) * inverseCell_), 0, columns_ - 1);
+        const int cj = std::clamp(int((e.world.z - originZ_) * inverseCell_), 0, rows_ - 1);
+        cellOf[i] = std::uint32_t(cj * columns_ + ci);
+        ++cellStart_[cellOf[i] + 1];
+    }
+    for (std::size_t c = 0; c < count; ++c) cellStart_[c + 1] += cellStart_[c];
+    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+    std::vector<std::uint32_t> loose;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (cellOf[i] != UINT32_MAX) cellItems_[next[cellOf[i]]++] = std::uint32_t(i);
+        else if (entries_[i].object) loose.push_back(std::uint32_t(i));
+    }
+    loose_ = std::move(loose);
+    gridded_ = true;
+}
+
+// Rings of cells around the searcher's cell, nearest first, each cell looked
+// into only while it could hold someone at least as near as the best so far;
+// the search ends when every cell left lies beyond it.
+void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) const {
+    // Positions are binned, and cell bounds measured, with a rounding error
+    // far below this.
+    const float slack = slack_ + 4e-6f * std::max(std::fabs(from.x), std::fabs(from.z));
+    const auto beyond = [&](float lowerBound) { return lowerBound - slack > best.distance * (1 + 1e-4f); };
+    const auto binX = [&](float x) { return int(std::clamp((x - originX_) * inverseCell_, 0.0f, float(columns_ - 1))); };
+    const auto binZ = [&](float z) { return int(std::clamp((z - originZ_) * inverseCell_, 0.0f, float(rows_ - 1))); };
+    const auto visit = [&](int i, int j) {
+        const float x0 = originX_ + float(i) * cell_, z0 = originZ_ + float(j) * cell_;
+        const float dx = std::max({0.0f, x0 - from.x, from.x - (x0 + cell_)});
+        const float dz = std::max({0.0f, z0 - from.z, from.z - (z0 + cell_)});
+        if (beyond(std::sqrt(dx * dx + dz * dz))) return;
+        const std::size_t c = std::size_t(j) * std::size_t(columns_) + std::size_t(i);
+        for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
+            best.offer(entries_[cellItems_[k]], cellItems_[k], from);
+    };
+    const int cx = binX(from.x), cz = binZ(from.z);
+    for (int k = 0;; ++k) {
+        if (k == 0) {
+            visit(cx, cz);
+        } else {
+            const int i0 = std::max(cx - k, 0), i1 = std::min(cx + k, columns_ - 1);
+            const int j0 = std::max(cz - k + 1, 0), j1 = std::min(cz + k - 1, rows_ - 1);
+            if (cz - k >= 0)
+                for (int i = i0; i <= i1; ++i) visit(i, cz - k);
+            if (cz + k < rows_)
+                for (int i = i0; i <= i1; ++i) visit(i, cz + k);
+            if (cx - k >= 0)
+                for (int j = j0; j <= j1; ++j) visit(cx - k, j);
+            if (cx + k < columns_)
+                for (int j = j0; j <= j1; ++j) visit(cx + k, j);
+        }
+        // The nearest any cell outside rings 0..k can be, along x or z.
+        float rest = kInfinity;
+        if (cx + k + 1 < columns_) rest = std::min(rest, originX_ + float(cx + k + 1) * cell_ - from.x);
+        if (cx - k - 1 >= 0) rest = std::min(rest, from.x - (originX_ + float(cx - k) * cell_));
+        if (cz + k + 1 < rows_) rest = std::min(rest, originZ_ + float(cz + k + 1) * cell_ - from.z);
+        if (cz - k - 1 >= 0) rest = std::min(rest, from.z - (originZ_ + float(cz - k) * cell_));
+        if (rest == kInfinity || beyond(rest)) break;
+    }
+    for (std::uint32_t i : loose_) best.offer(entries_[i], i, from);
 }
 
 AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, const platform::Vector3& from,
@@ -76,23 +201,13 @@ AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, co
     }
     changes_ = changes;
 
-    // The straight distance as the engine measures it; a squared distance
-    // clearly beyond the best so far cannot beat it, so only the others take
-    // the square root.
-    float best = radius;
-    float bestSq = radius * radius * (1 + 1e-5f);
-    AICharacter* closest = nullptr;
-    for (const Entry& e : entries_) {
-        if (!e.object) continue;
-        const float sq = (from - e.world).sqrMagnitude();
-        if (!(sq <= bestSq)) continue;
-        const float d = platform::Vector3::Distance(from, e.world);
-        if (!(d < best) || e.fighter->isDestroyed()) continue;
-        best = d;
-        bestSq = sq * (1 + 1e-5f);
-        closest = e.fighter;
+    Best best{radius, radius * radius * (1 + 1e-5f)};
+    if (gridded_ && std::isfinite(from.x) && std::isfinite(from.z)) {
+        searchGrid(best, from);
+    } else {
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) best.offer(entries_[i], i, from);
     }
-    return closest;
+    return best.index == UINT32_MAX ? nullptr : entries_[best.index].fighter;
 }
 
 }  // namespace Tovu

@@ -4,16 +4,16 @@
 // at the first search of a frame (and afresh when the list changed) and read
 // again only when some transform changed since the last search, other than a
 // fighter turning on the spot. A search walks no copy of the list and touches
-// no fighter but the ones it could choose. Nothing is kept from one frame to
-// the next: the fighters of the list may be gone by then.
+// no fighter but the ones it could choose; in a large list it looks only at
+// the cells of a grid over the ground near the searcher, nearest first. Nothing
+// is kept from one frame to the next: the fighters of the list may be gone by
+// then.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
 
 namespace platform {
-class Component;
 class GameObject;
 }
 
@@ -42,25 +42,64 @@ public:
     // new reading for it.
     void NoteTurn(std::uint64_t before, const platform::GameObject& turned);
 
+    // Lists shorter than this are searched straight through.
+    static constexpr std::size_t kGridFrom = 24;
+
 private:
     struct Entry {
         AICharacter* fighter = nullptr;
-        std::weak_ptr<platform::Component> life;        // tells a fighter gone from one at its old address
         const platform::GameObject* object = nullptr;  // null: skipped for good (null or destroyed when taken)
         platform::Vector3 world;
     };
+    // The best candidate so far of one search.
+    struct Best {
+        float distance;
+        float sqLimit;  // squared distances above this cannot beat `distance`
+        std::uint32_t index = UINT32_MAX;
+        // Takes entry `i` if it is nearer, or as near and earlier in the list.
+        // The straight distance as the engine measures it; a squared distance
+        // clearly beyond the best so far cannot beat it, so only the others
+        // take the square root.
+        [[gnu::always_inline]] void offer(const Entry& e, std::uint32_t i, const platform::Vector3& from) {
+            if (!e.object) return;
+            const float sq = (from - e.world).sqrMagnitude();
+            if (!(sq <= sqLimit)) return;
+            const float d = platform::Vector3::Distance(from, e.world);
+            const bool better = d < distance || (d == distance && index != UINT32_MAX && i < index);
+            if (!better || isGone(e)) return;
+            distance = d;
+            sqLimit = sq * (1 + 1e-5f);
+            index = i;
+        }
+    };
 
-    bool sameList(const std::vector<AICharacter*>& list) const;
+    static bool isGone(const Entry& e);
+    bool sameList(const std::vector<AICharacter*>& list);
     void take(const std::vector<AICharacter*>& list);
     void refresh();
     void clear();
+    void buildGrid();
+    void searchGrid(Best& best, const platform::Vector3& from) const;
 
     std::vector<Entry> entries_;
+    std::vector<AICharacter*> fighters_;  // the list as taken, for a quick comparison
+    std::uint64_t releases_ = 0;          // platform::Scene::releases() when taken or last checked
     // The parent all the fighters shared when taken (`shared_` false: they had several).
     const platform::GameObject* parent_ = nullptr;
     bool shared_ = false;
     std::int64_t frame_ = -1;
     std::uint64_t changes_ = 0;  // Transform::changeCount() when the positions were last checked
+
+    // The grid over the x-z extent of the positions (lists of kGridFrom or
+    // more): cell (i, j) holds the entries cellItems_[cellStart_[c] ..
+    // cellStart_[c + 1]), c = j * columns_ + i, in list order. Entries whose
+    // position is not finite are in `loose_`, looked at by every search.
+    bool gridded_ = false;
+    float originX_ = 0, originZ_ = 0, cell_ = 1, inverseCell_ = 1, slack_ = 0;
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint32_t> cellItems_;
+    std::vector<std::uint32_t> loose_;
 };
 
 }  // namespace Tovu
