@@ -17,7 +17,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr int kMaxCellsAcross = 256;
 }  // namespace
 
-bool FighterPositions::isGone(const Entry& e) { return e.fighter->isDestroyed(); }
+bool FighterPositions::isGone(const AICharacter* fighter) { return fighter->isDestroyed(); }
 
 void FighterPositions::clear() {
     entries_.clear();
@@ -136,7 +136,7 @@ void FighterPositions::buildGrid() {
     std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
     std::vector<std::uint32_t> loose;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (cellOf[i] != UINT32_MAX) cellItems_[next[cellOf[i]]++] = std::uint32_t(i);
+        if (cellOf[i] != UINT32_MAX) cellItems_[next[cellOf[i]]++] = {entries_[i].world, std::uint32_t(i)};
         else if (entries_[i].object) loose.push_back(std::uint32_t(i));
     }
     loose_ = std::move(loose);
@@ -151,16 +151,20 @@ void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) con
     // far below this.
     const float slack = slack_ + 4e-6f * std::max(std::fabs(from.x), std::fabs(from.z));
     const auto beyond = [&](float lowerBound) { return lowerBound - slack > best.distance * (1 + 1e-4f); };
+    const auto beyondSq = [&](float lowerBoundSq) {
+        const float limit = best.distance * (1 + 1e-4f) + slack;
+        return lowerBoundSq > limit * limit;
+    };
     const auto binX = [&](float x) { return int(std::clamp((x - originX_) * inverseCell_, 0.0f, float(columns_ - 1))); };
     const auto binZ = [&](float z) { return int(std::clamp((z - originZ_) * inverseCell_, 0.0f, float(rows_ - 1))); };
     const auto visit = [&](int i, int j) {
         const float x0 = originX_ + float(i) * cell_, z0 = originZ_ + float(j) * cell_;
-        const float dx = std::max({0.0f, x0 - from.x, from.x - (x0 + cell_)});
-        const float dz = std::max({0.0f, z0 - from.z, from.z - (z0 + cell_)});
-        if (beyond(std::sqrt(dx * dx + dz * dz))) return;
+        const float dx = std::max(0.0f, std::max(x0 - from.x, from.x - (x0 + cell_)));
+        const float dz = std::max(0.0f, std::max(z0 - from.z, from.z - (z0 + cell_)));
+        if (beyondSq(dx * dx + dz * dz)) return;
         const std::size_t c = std::size_t(j) * std::size_t(columns_) + std::size_t(i);
         for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
-            best.offer(entries_[cellItems_[k]], cellItems_[k], from);
+            best.offer(cellItems_[k].world, cellItems_[k].index, entries_[cellItems_[k].index].fighter, from);
     };
     const int cx = binX(from.x), cz = binZ(from.z);
     for (int k = 0;; ++k) {
@@ -186,7 +190,7 @@ void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) con
         if (cz - k - 1 >= 0) rest = std::min(rest, from.z - (originZ_ + float(cz - k) * cell_));
         if (rest == kInfinity || beyond(rest)) break;
     }
-    for (std::uint32_t i : loose_) best.offer(entries_[i], i, from);
+    for (std::uint32_t i : loose_) best.offer(entries_[i].world, i, entries_[i].fighter, from);
 }
 
 AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, const platform::Vector3& from,
@@ -205,7 +209,8 @@ AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, co
     if (gridded_ && std::isfinite(from.x) && std::isfinite(from.z)) {
         searchGrid(best, from);
     } else {
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) best.offer(entries_[i], i, from);
+        for (std::uint32_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].object) best.offer(entries_[i].world, i, entries_[i].fighter, from);
     }
     return best.index == UINT32_MAX ? nullptr : entries_[best.index].fighter;
 }

@@ -60,20 +60,20 @@ private:
         // The straight distance as the engine measures it; a squared distance
         // clearly beyond the best so far cannot beat it, so only the others
         // take the square root.
-        [[gnu::always_inline]] void offer(const Entry& e, std::uint32_t i, const platform::Vector3& from) {
-            if (!e.object) return;
-            const float sq = (from - e.world).sqrMagnitude();
+        [[gnu::always_inline]] void offer(const platform::Vector3& at, std::uint32_t i, const AICharacter* fighter,
+                                          const platform::Vector3& from) {
+            const float sq = (from - at).sqrMagnitude();
             if (!(sq <= sqLimit)) return;
-            const float d = platform::Vector3::Distance(from, e.world);
+            const float d = platform::Vector3::Distance(from, at);
             const bool better = d < distance || (d == distance && index != UINT32_MAX && i < index);
-            if (!better || isGone(e)) return;
+            if (!better || isGone(fighter)) return;
             distance = d;
             sqLimit = sq * (1 + 1e-5f);
             index = i;
         }
     };
 
-    static bool isGone(const Entry& e);
+    static bool isGone(const AICharacter* fighter);
     bool sameList(const std::vector<AICharacter*>& list);
     void take(const std::vector<AICharacter*>& list);
     void refresh();
@@ -92,13 +92,18 @@ private:
 
     // The grid over the x-z extent of the positions (lists of kGridFrom or
     // more): cell (i, j) holds the entries cellItems_[cellStart_[c] ..
-    // cellStart_[c + 1]), c = j * columns_ + i, in list order. Entries whose
-    // position is not finite are in `loose_`, looked at by every search.
+    // cellStart_[c + 1]), c = j * columns_ + i, in list order, each with its
+    // position. Entries whose position is not finite are in `loose_`, looked
+    // at by every search.
+    struct Placed {
+        platform::Vector3 world;
+        std::uint32_t index;
+    };
     bool gridded_ = false;
     float originX_ = 0, originZ_ = 0, cell_ = 1, inverseCell_ = 1, slack_ = 0;
     int columns_ = 0, rows_ = 0;
     std::vector<std::uint32_t> cellStart_;
-    std::vector<std::uint32_t> cellItems_;
+    std::vector<Placed> cellItems_;
     std::vector<std::uint32_t> loose_;
 };
 
