@@ -472,9 +472,26 @@ void stepAgent(NavMeshAgent& a, float dt) {
         rt.crowdIndex = -1;
         return;
     }
-    const dtCrowdAgentParams p = paramsOf(a);
-    w.crowd->updateAgentParameters(rt.crowdIndex, &p);
     const float zero[3] = {0, 0, 0};
+    // The parameters go to the crowd once the step knows whether the agent
+    // brakes. One asked for no velocity at all has nothing to steer toward:
+    // its avoidance would sample a circle of radius 0 and its separation be
+    // scaled to nothing, so both are left out (it still stands in the others'
+    // way as before).
+    struct Send {
+        NavMeshAgent& a;
+        ~Send() {
+            auto& w = world();
+            auto& rt = a.runtime();
+            if (rt.crowdIndex < 0 || !w.crowd) return;
+            dtCrowdAgentParams p = paramsOf(a);
+            const dtCrowdAgent* ag = w.crowd->getAgent(rt.crowdIndex);
+            if (rt.braking && ag && ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY && ag->targetPos[0] == 0 &&
+                ag->targetPos[1] == 0 && ag->targetPos[2] == 0)
+                p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+            w.crowd->updateAgentParameters(rt.crowdIndex, &p);
+        }
+    } send{a};
     if (!rt.hasTarget) {
         if (!rt.braking) w.crowd->requestMoveVelocity(rt.crowdIndex, zero);
         rt.braking = true;
