@@ -170,16 +170,21 @@ void CrowdController::UpdateCrowdAnchors() {
     AllyRunner* right = nullptr;
     AllyRunner* top = nullptr;
     AllyRunner* centre = nullptr;
+    // The leaders' values so far, so that each member is read once.
+    float leftX = 0, rightX = 0, topZ = 0, centreDistance = 0;
     ForEachMember([&](AllyRunner* m) {
+        const Vector3& p = m->transform().localPosition();
         if (!left) {
             left = right = top = centre = m;
+            leftX = rightX = p.x;
+            topZ = p.z;
+            centreDistance = p.magnitude();
             return;
         }
-        const Vector3 p = m->transform().localPosition();
-        if (p.x < left->transform().localPosition().x) left = m;
-        if (p.x > right->transform().localPosition().x) right = m;
-        if (p.z > top->transform().localPosition().z) top = m;
-        if (p.magnitude() < centre->transform().localPosition().magnitude()) centre = m;
+        if (p.x < leftX) left = m, leftX = p.x;
+        if (p.x > rightX) right = m, rightX = p.x;
+        if (p.z > topZ) top = m, topZ = p.z;
+        if (const float d = p.magnitude(); d < centreDistance) centre = m, centreDistance = d;
     });
     if (!left) return;
     leftChar = left->gameObject().handle();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "foundation/PlayerPrefsUtil.h"
 #include "game/core/audio/AudioManager.h"
@@ -29,6 +30,15 @@ bool lateralX(const platform::Handle<GameObject>& anchor, float& x) {
     x = r ? r->GetWorldPos().x : obj->transform().localPosition().x;
     return true;
 }
+
+// Whether `world` as the transform's world rotation leaves its local rotation
+// as it is.
+bool keepsRotation(const platform::Transform& t, const Quaternion& world) {
+    const platform::Transform* up = t.parent();
+    return (up ? Quaternion::Inverse(up->rotation()) * world : world).normalized() == t.localRotation();
+}
+
+const std::string kMoveAmount = "MoveAmount";
 
 }  // namespace
 
@@ -77,7 +87,7 @@ void CrowdMovement::UpdateLogic() {
     else
         DecreaseRotation();
 
-    cc->ForEachMember([&](AllyRunner* r) { links::animatorSetFloat(r->animatorHandle, "MoveAmount", moveAmount); });
+    cc->ForEachMember([&](AllyRunner* r) { links::animatorSetFloat(r->animatorHandle, kMoveAmount, moveAmount); });
 }
 
 void CrowdMovement::MoveVertical() {
@@ -88,8 +98,12 @@ void CrowdMovement::MoveVertical() {
     auto& t = transform();
     t.setPosition(t.position() + evalResult.forward * speed * dt);
     const Vector3 look = backward ? evalResult.forward * -1.0f : evalResult.forward;
-    t.setRotation(Quaternion::LerpUnclamped(t.rotation(), Quaternion::LookRotation(look),
-                                            Utilities::CROWDS_STANDARD_MOVING_SPEED * dt));
+    const Quaternion turn = Quaternion::LerpUnclamped(t.rotation(), Quaternion::LookRotation(look),
+                                                      Utilities::CROWDS_STANDARD_MOVING_SPEED * dt);
+    // On a straight stretch the crowd already faces along the path: writing
+    // the same rotation again would make every member's world rotation and
+    // matrix be worked out anew.
+    if (!keepsRotation(t, turn)) t.setRotation(turn);
 }
 
 void CrowdMovement::MoveHorizontal() {

@@ -189,7 +189,12 @@ void AllyRunner::Update() {
         const float lateral = GetWorldPos().x;
         if (lateral >= -6.5f && lateral <= 6.5f) {
             if (CrowdController* c = crowd()) slot.y = c->yPosCrowd;
-            transform().setLocalPosition(Vector3::MoveTowards(transform().localPosition(), slot, formationSpeed * dt));
+            platform::Transform& t = transform();
+            const Vector3& at = t.localPosition();
+            const Vector3 next = Vector3::MoveTowards(at, slot, formationSpeed * dt);
+            // A member on its slot stays put (a write would mark it and all
+            // below it as moved).
+            if (next.x != at.x || next.y != at.y || next.z != at.z) t.setLocalPosition(next);
         }
     }
     if (AllyShooter* s = allyShooter.get())

@@ -86,6 +86,12 @@ struct Entry {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
     Matrix4x4 synced;                           // the object's world matrix last taken or written
+    // The world rotation the Bullet object's basis was last made from, and
+    // the half size of its box in that basis (before Bullet's contact
+    // threshold), while `extentKnown`.
+    Quaternion rotation{std::nanf(""), 0, 0, 0};
+    btVector3 extent{0, 0, 0};
+    bool extentKnown = false;
     Vector3 sentVelocity, sentAngular;          // the body's velocities last written to its component
     Handle<Rigidbody> rb;
     bool firstCollider = false;  // the first collider of the body's object: the one it moves
@@ -148,8 +154,8 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 struct Broadphase : btDbvtBroadphase {
     using btDbvtBroadphase::btDbvtBroadphase;
     static constexpr int kApart = kStaticGroup | kMovingGroup;
-    static constexpr btScalar kLookAhead = 4;  // steps of the latest move the padding covers
-    static constexpr btScalar kMaxAhead = 1;   // at most so far along each axis
+    static constexpr btScalar kLookAhead = 8;  // steps of the latest move the padding covers
+    static constexpr btScalar kMaxAhead = 3;   // at most so far along each axis
 
     static bool apart(const btBroadphaseProxy* p) { return (p->m_collisionFilterGroup & ~kApart) == 0; }
     static void unlink(btDbvtProxy* p, btDbvtProxy*& list) {
@@ -181,6 +187,18 @@ struct Broadphase : btDbvtBroadphase {
         return p;
     }
 
+    // What a box update to the same box would do for a proxy that did not
+    // move: one in the first tree counts as updated in this round, so the
+    // broadphase does not move it to the tree of resting objects (where it
+    // would no longer meet the solids kept there).
+    void keep(btBroadphaseProxy* proxy) {
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        if (p->stage == STAGECOUNT || p->stage == m_stageCurrent) return;
+        unlink(p, m_stageRoots[p->stage]);
+        p->stage = m_stageCurrent;
+        link(p, m_stageRoots[m_stageCurrent]);
+    }
+
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override {
         auto* p = static_cast<btDbvtProxy*>(proxy);
@@ -203,13 +221,27 @@ struct Broadphase : btDbvtBroadphase {
     }
 };
 
+// The objects that follow their transforms have their boxes brought up to
+// date as they are synced (see `place`); only the bodies Bullet moves itself
+// need theirs refreshed at the step.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            const Entry* e = entryOf(o);
+            if (!e || e->dynamicBody()) updateSingleAabb(o);
+        }
+    }
+};
+
 struct World {
     btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     PairCache pairCache;
     Broadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Entry>> entries;  // by age
     std::unordered_map<const Collider*, Entry*> byCollider;
     std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
@@ -227,8 +259,10 @@ struct World {
         // search for their new pairs waits for the step, which runs it once
         // for all of them (queries walk the tree, never the pairs).
         broadphase.m_deferedcollide = true;
-        // Every object's box is refreshed at each step (syncing leaves that to it).
-        world.setForceUpdateAllAabbs(true);
+        // A moving box in the first tree is padded ahead along its move by
+        // its own half size, so that it is put back in the tree every few
+        // steps rather than at each.
+        broadphase.m_prediction = 1;
         dispatcher.setNearCallback(&nearCallback);
     }
     ~World() {
@@ -359,6 +393,47 @@ btTransform poseOf(const Collider& c) {
     return out;
 }
 
+// Moves the entry's Bullet object to its collider's pose and brings its box
+// in the broadphase up to date, as Bullet's own box update would: the
+// shape's box about the new origin, grown by the contact threshold. The
+// shape's half size is worked out again only when the rotation changed, so
+// a move that only translates costs an addition per side.
+void place(World& w, Entry& e) {
+    const Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    btCollisionObject& o = *e.object;
+    const Quaternion rot = t.rotation();
+    btTransform pose(o.getWorldTransform().getBasis(), bt(t.TransformPoint(c.center)));
+    if (!(rot == e.rotation)) {
+        pose.setRotation(bt(rot));
+        e.rotation = rot;
+        e.extentKnown = false;
+    }
+    o.setWorldTransform(pose);
+    if (e.key.kind == Kind::Body) static_cast<btRigidBody&>(o).setInterpolationWorldTransform(pose);
+    if (e.dynamicBody()) {
+        w.world.updateSingleAabb(&o);  // with Bullet's padding for fast bodies
+        return;
+    }
+    if (!e.extentKnown) {
+        btVector3 lo, hi;
+        e.shape->getAabb(btTransform(pose.getBasis(), btVector3(0, 0, 0)), lo, hi);
+        e.extent = hi;
+        e.extentKnown = true;
+    }
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 lo = pose.getOrigin() - e.extent;
+    btVector3 hi = pose.getOrigin() + e.extent;
+    lo -= threshold;
+    hi += threshold;
+    // A runaway box (a moving object thrown far out) is Bullet's to handle.
+    if (!o.isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+        w.world.updateSingleAabb(&o);
+        return;
+    }
+    w.broadphase.setAabb(o.getBroadphaseHandle(), lo, hi, &w.dispatcher);
+}
+
 int filterGroup(const Entry& e) {
     if (e.dynamicBody()) return kDynamicGroup;
     if (e.key.trigger) return e.moving() ? kMovingTriggerGroup : kStaticTriggerGroup;
@@ -420,6 +495,11 @@ void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
         w.world.addCollisionObject(e.object.get(), group, mask);
     e.inWorld = true;
     e.synced = e.collider->transform().localToWorldMatrix();
+    e.rotation = e.collider->transform().rotation();
+    e.extentKnown = false;
+    // Bullet gives a new object its shape's box alone, without the contact
+    // threshold its box updates add.
+    place(w, e);
 }
 
 bool sameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
@@ -452,12 +532,10 @@ void syncEntry(World& w, Entry& e, bool forStep) {
     if (!e.built || !(k == e.key) || e.builtMoving != e.moving()) {
         build(w, e, k, rb);
     } else if (moved) {
-        const btTransform pose = poseOf(*c);
-        e.object->setWorldTransform(pose);
-        if (k.kind == Kind::Body) static_cast<btRigidBody*>(e.object.get())->setInterpolationWorldTransform(pose);
-        // The step itself brings every object's box up to date.
-        if (!forStep) w.world.updateSingleAabb(e.object.get());
+        place(w, e);
         e.synced = m;
+    } else if (forStep) {
+        w.broadphase.keep(e.object->getBroadphaseHandle());
     }
     if (k.kind == Kind::Body && !k.kinematic && rb) {
         auto* body = static_cast<btRigidBody*>(e.object.get());
@@ -515,6 +593,7 @@ void writeBack(World& w) {
         const Vector3 offset = tr.TransformPoint(e->collider->center) - tr.position();
         tr.setPosition(fromBt(t.getOrigin()) - offset);
         e->synced = tr.localToWorldMatrix();
+        e->rotation = {std::nanf(""), 0, 0, 0};  // Bullet turned the basis itself
         rb->velocity = fromBt(body->getLinearVelocity());
         rb->angularVelocity = fromBt(body->getAngularVelocity());
         e->sentVelocity = rb->velocity;
@@ -955,8 +1034,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         remaining = left;
     }
     tr.setPosition(pos - offset);
-    self->object->setWorldTransform(poseOf(*this));
-    w.world.updateSingleAabb(self->object.get());
+    place(w, *self);
     self->synced = tr.localToWorldMatrix();
     velocity_ = Time::deltaTime() > 0 ? (tr.position() - start) / Time::deltaTime() : Vector3{};
     return CollisionFlags(flags_);
