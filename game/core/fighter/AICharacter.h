@@ -101,6 +101,15 @@ protected:
 private:
     platform::Handle<platform::Component> battleHandle_;
     FighterBattle* battle_ = nullptr;
+    // HandleLookTarget's last inputs and the rotation they gave.
+    struct LastLook {
+        bool valid = false;
+        platform::Vector3 direction;
+        float snap = 0;
+        platform::Quaternion from;
+        platform::Quaternion to;
+    };
+    LastLook look_;
 };
 
 }  // namespace Tovu
