@@ -43,7 +43,12 @@ AICharacter::AICharacter(const AICharacter& other)
       StreShake(other.StreShake),
       hasInit(false) {}
 
-FighterBattle* AICharacter::battleController() const { return battleHandle_ ? battle_ : nullptr; }
+// Asked several times a frame by every fighter: whether the battle's component
+// still lives is read from its handle without taking a reference to it.
+FighterBattle* AICharacter::battleController() const {
+    if (!battleOwner_ || battleHandle_.weak().expired() || battleOwner_->isDestroyed()) return nullptr;
+    return battle_;
+}
 
 void AICharacter::createStates() {
     attackState = std::make_shared<AttackState>(this);
@@ -67,6 +72,7 @@ void AICharacter::PrepareBattle(FighterBattle* battle) {
     battle_ = battle;
     platform::Component* owner = battle ? battle->BattleComponent() : nullptr;
     battleHandle_ = owner ? owner->handle() : platform::Handle<platform::Component>();
+    battleOwner_ = owner;
     if (owner) transform().SetParent(&owner->transform(), true);
     stats.ResetStats();
     isActive = false;

@@ -100,6 +100,7 @@ protected:
 
 private:
     platform::Handle<platform::Component> battleHandle_;
+    platform::Component* battleOwner_ = nullptr;  // the handle's target, read only while the handle lives
     FighterBattle* battle_ = nullptr;
     // HandleLookTarget's last inputs and the rotation they gave.
     struct LastLook {
