@@ -16,12 +16,14 @@
 //
 // Exceptions leaving a hook, update, routine step, delayed call or message are
 // logged at that call and the frame goes on.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -389,14 +391,8 @@ T* GameObject::AddComponent(A&&... args) {
 class CloneMap {
 public:
     // The copy of `original`, or nullptr when it lies outside the copied tree.
-    GameObject* copyOf(const GameObject* original) const {
-        auto it = objects_.find(original);
-        return it == objects_.end() ? nullptr : it->second;
-    }
-    Component* copyOf(const Component* original) const {
-        auto it = components_.find(original);
-        return it == components_.end() ? nullptr : it->second;
-    }
+    GameObject* copyOf(const GameObject* original) const { return find(objects_, original); }
+    Component* copyOf(const Component* original) const { return find(components_, original); }
     // A handle to the copy when `h` points into the copied tree; `h` otherwise.
     template <typename T>
     Handle<T> remap(const Handle<T>& h) const {
@@ -413,8 +409,23 @@ public:
 
 private:
     friend class GameObject;
-    std::unordered_map<const GameObject*, GameObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
+    // Original to copy, sorted by original once the copy is filled (most
+    // copies are a few objects: two flat arrays cost less than two hash maps).
+    template <typename T>
+    using Pairs = std::vector<std::pair<const T*, T*>>;
+    template <typename T>
+    static T* find(const Pairs<T>& pairs, const T* original) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
+                                   [](const std::pair<const T*, T*>& e, const T* key) { return std::less<>()(e.first, key); });
+        return it != pairs.end() && it->first == original ? it->second : nullptr;
+    }
+    void sort() {
+        const auto byOriginal = [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); };
+        std::sort(objects_.begin(), objects_.end(), byOriginal);
+        std::sort(components_.begin(), components_.end(), byOriginal);
+    }
+    Pairs<GameObject> objects_;
+    Pairs<Component> components_;
 };
 
 // Gives a component type its copy hook through its copy constructor:

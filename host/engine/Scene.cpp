@@ -571,6 +571,7 @@ GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent,
             if (!ch->isDestroyed()) items.push_back({ch, int(i)});
 
     CloneMap map;
+    map.objects_.reserve(items.size());
     std::vector<GameObject*> copies;
     copies.reserve(items.size());
     for (const auto& it : items) {
@@ -591,10 +592,14 @@ GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent,
         // New local values: counted as a change like any other write.
         t.read_ = true;
         t.markDirty();
-        map.objects_.emplace(&src, dst);
+        map.objects_.emplace_back(&src, dst);
         copies.push_back(dst);
     }
     std::vector<std::shared_ptr<Component>> made;
+    std::size_t componentCount = 0;
+    for (const auto& it : items) componentCount += it.src->components_.size();
+    made.reserve(componentCount);
+    map.components_.reserve(componentCount);
     for (std::size_t i = 0; i < items.size(); ++i) {
         for (auto& c : items[i].src->components_) {
             if (c->isDestroyed()) continue;
@@ -607,11 +612,12 @@ GameObject* GameObject::copyTree(const GameObject* original, GameObject* parent,
                 continue;
             }
             copy->hooks_ = c->hooks_;
-            map.components_.emplace(c.get(), copy.get());
+            map.components_.emplace_back(c.get(), copy.get());
             made.push_back(copy);
             copies[i]->attach(std::move(copy));
         }
     }
+    map.sort();
     for (auto& c : made) host::engine::guarded([&] { c->remapReferences(map); });
     if (mapOut) *mapOut = std::move(map);
     return copies.front();

@@ -271,6 +271,40 @@ TEST_F(TransformTest, TheChangeCountRisesForEveryChangeAfterARead) {
     EXPECT_EQ(Transform::changeCount(), before + 2) << "the child was read last before the root";
 }
 
+// A write of the very value a transform holds changes nothing below it.
+TEST_F(TransformTest, WritingTheValuesHeldAgainCountsNoChange) {
+    using platform::Transform;
+    auto* root = GameObject::Create("Root");
+    auto* child = GameObject::Create("Child", root);
+    Transform& r = root->transform();
+    Transform& c = child->transform();
+    r.setLocalPosition({1, 2, 3});
+    r.setLocalRotation(Quaternion::Euler(0, 30, 0));
+    r.setLocalScale({2, 2, 2});
+    c.setLocalPosition({0, 0, 1});
+    const Vector3 world = c.position();
+    const Quaternion rotation = c.rotation();
+
+    std::uint64_t before = Transform::changeCount();
+    r.setLocalPosition(r.localPosition());
+    r.setLocalRotation(r.localRotation());
+    r.setLocalScale(r.localScale());
+    EXPECT_EQ(Transform::changeCount(), before);
+    EXPECT_TRUE(near(c.position(), world));
+    EXPECT_TRUE(sameRotation(c.rotation(), rotation));
+
+    // A value that differs in its last bit is a change.
+    r.setLocalPosition({1, 2, std::nextafter(3.0f, 4.0f)});
+    EXPECT_EQ(Transform::changeCount(), before + 2);
+
+    // The rotation that angles were set as, written as a rotation: the angles
+    // now read back from it.
+    r.setLocalEulerAngles({0, 400, 0});
+    EXPECT_TRUE(near(r.localEulerAngles(), {0, 400, 0}));
+    r.setLocalRotation(r.localRotation());
+    EXPECT_TRUE(near(r.localEulerAngles(), {0, 40, 0}));
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldOrLocalValuesAsAsked) {
     for (bool stays : {true, false}) {
         SCOPED_TRACE(stays ? "world position stays" : "local values stay");

@@ -1,6 +1,7 @@
 #include "game/core/fighter/AIAnimator.h"
 
 #include "game/core/fighter/Controller.h"
+#include "game/core/fighter/Retarget.h"
 #include "game/core/fighter/Weapon.h"
 
 namespace Tovu {
@@ -34,7 +35,7 @@ void AIAnimator::PlayAttackAnimation() {
 }
 
 void AIAnimator::UpdateTarget(Controller* newTarget) {
-    target = newTarget ? newTarget->handle<Controller>() : platform::Handle<Controller>();
+    Retarget(target, newTarget);
 }
 
 void AIAnimator::TriggerSkill() {

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "game/core/camera/CameraController.h"
@@ -19,6 +21,16 @@
 
 namespace Tovu {
 
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(const platform::Vector3& a, const platform::Vector3& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+bool sameBits(const platform::Quaternion& a, const platform::Quaternion& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
+}  // namespace
+
 AICharacter::AICharacter(const AICharacter& other)
     : Controller(other),
       spriteBar(other.spriteBar),
@@ -31,7 +43,12 @@ AICharacter::AICharacter(const AICharacter& other)
       StreShake(other.StreShake),
       hasInit(false) {}
 
-FighterBattle* AICharacter::battleController() const { return battleHandle_ ? battle_ : nullptr; }
+// Asked several times a frame by every fighter: whether the battle's component
+// still lives is read from its handle without taking a reference to it.
+FighterBattle* AICharacter::battleController() const {
+    if (!battleOwner_ || battleHandle_.weak().expired() || battleOwner_->isDestroyed()) return nullptr;
+    return battle_;
+}
 
 void AICharacter::createStates() {
     attackState = std::make_shared<AttackState>(this);
@@ -55,6 +72,7 @@ void AICharacter::PrepareBattle(FighterBattle* battle) {
     battle_ = battle;
     platform::Component* owner = battle ? battle->BattleComponent() : nullptr;
     battleHandle_ = owner ? owner->handle() : platform::Handle<platform::Component>();
+    battleOwner_ = owner;
     if (owner) transform().SetParent(&owner->transform(), true);
     stats.ResetStats();
     isActive = false;
@@ -121,9 +139,22 @@ AICharacter* AICharacter::GetClosestTarget() {
 
 void AICharacter::HandleLookTarget(const platform::Vector3& direction, float snapValue) {
     if (direction.sqrMagnitude() == 0) return;
-    const platform::Quaternion look = platform::Quaternion::LookRotation(direction);
+    platform::Transform& self = transform();
+    const platform::Quaternion current = self.rotation();
+    // A fighter that stands facing the same way gets the same turn as last
+    // time from the same inputs: the look and the blend are not worked out again.
+    if (!look_.valid || !sameBits(look_.direction, direction) || !sameBits(look_.snap, snapValue) ||
+        !sameBits(look_.from, current)) {
+        look_.direction = direction;
+        look_.snap = snapValue;
+        look_.from = current;
+        look_.to = platform::Quaternion::Lerp(current, platform::Quaternion::LookRotation(direction), snapValue);
+        look_.valid = true;
+    }
     const std::uint64_t before = platform::Transform::changeCount();
-    transform().setRotation(platform::Quaternion::Lerp(transform().rotation(), look, snapValue));
+    self.setRotation(look_.to);
+    // A write that changed nothing counted no change, and there is no turn to tell.
+    if (platform::Transform::changeCount() == before) return;
     if (FighterBattle* battle = battleController()) battle->NoteTurn(before, gameObject());
 }
 

@@ -100,7 +100,17 @@ protected:
 
 private:
     platform::Handle<platform::Component> battleHandle_;
+    platform::Component* battleOwner_ = nullptr;  // the handle's target, read only while the handle lives
     FighterBattle* battle_ = nullptr;
+    // HandleLookTarget's last inputs and the rotation they gave.
+    struct LastLook {
+        bool valid = false;
+        platform::Vector3 direction;
+        float snap = 0;
+        platform::Quaternion from;
+        platform::Quaternion to;
+    };
+    LastLook look_;
 };
 
 }  // namespace Tovu

@@ -35,7 +35,7 @@ void DamageDisplay::Update() {
         isActive = false;
         gameObject().SetActive(false);
     }
-    platform::GameObject* cam = targetLookAt.get();
+    platform::GameObject* cam = lookAt_.get(targetLookAt);
     if (!cam) return;
     // Looks at the camera, then turns half a turn about its own vertical axis
     // (so that the text reads from the camera), written as one rotation: the

@@ -3,6 +3,7 @@
 // faces the camera and hides after one second.
 #include <string>
 
+#include "game/core/fighter/Retarget.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/TextMesh.h"
@@ -24,6 +25,9 @@ public:
 
     void Update() override;
     void remapReferences(const platform::CloneMap& map) override;
+
+private:
+    HandleReader<platform::GameObject> lookAt_;
 };
 
 }  // namespace Tovu

@@ -3,6 +3,7 @@
 #include "game/core/fighter/AIAnimator.h"
 #include "game/core/fighter/AICharacter.h"
 #include "game/core/fighter/Core.h"
+#include "game/core/fighter/Retarget.h"
 #include "platform/Time.h"
 
 namespace Tovu {
@@ -25,7 +26,7 @@ void AttackState::UpdateLogic() {
     AICharacter& self = *aiCharacter;
     if (!self.HasTargets()) return;
     AICharacter* next = self.GetClosestTarget();
-    currentTarget = next ? next->handle<AICharacter>() : platform::Handle<AICharacter>();
+    Retarget(currentTarget, next);
     if (!next) {
         self.SwitchState(self.chaseState.get());
         return;

@@ -19,8 +19,16 @@
 namespace platform {
 namespace {
 
-std::vector<std::weak_ptr<Component>>& animators() {
-    static std::vector<std::weak_ptr<Component>> list;
+// An animator on the step's list: its life, and the animator itself, read
+// only while the life lasts.
+struct Listed {
+    std::weak_ptr<Component> life;
+    Animator* animator = nullptr;
+    Animator* live() const { return life.expired() ? nullptr : animator; }
+};
+
+std::vector<Listed>& animators() {
+    static std::vector<Listed> list;
     return list;
 }
 
@@ -455,7 +463,7 @@ void Animator::OnEnable() {
     }
     if (listed) return;
     listed = true;
-    animators().push_back(weak_from_this());
+    animators().push_back({weak_from_this(), this});
 }
 
 void Animator::OnDisable() { wasDisabled_ = true; }
@@ -471,14 +479,14 @@ void stepAnimators() {
     // Animators enabled during this step join at the end and move from the next.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto c = list[i].lock();
-        auto* a = static_cast<platform::Animator*>(c.get());
+        platform::Animator* a = list[i].live();
         if (!a || !a->isActiveAndEnabled()) continue;
+        // Held through its step: an event may destroy it on the way.
+        const auto keep = list[i].life.lock();
         guarded([&] { a->step(dt); });
     }
-    std::erase_if(list, [](const std::weak_ptr<platform::Component>& w) {
-        auto c = w.lock();
-        auto* a = static_cast<platform::Animator*>(c.get());
+    std::erase_if(list, [](const platform::Listed& e) {
+        platform::Animator* a = e.live();
         if (a && a->isActiveAndEnabled()) return false;
         if (a) a->listed = false;
         return true;

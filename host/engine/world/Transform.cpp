@@ -1,7 +1,9 @@
 // Transforms: local values, and world values cached behind dirty flags.
 #include "platform/world/Transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Scene.h"
 
@@ -10,6 +12,13 @@ namespace {
 
 // Transforms that went from clean to dirty, ever (see changeCount).
 std::uint64_t g_changes = 0;
+
+// Equal bit for bit: a value written again leaves every world value as it was.
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(const Vector3& a, const Vector3& b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
+bool same(const Quaternion& a, const Quaternion& b) {
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z) && same(a.w, b.w);
+}
 
 float divideOrKeep(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; }
 
@@ -40,6 +49,7 @@ namespace {
 }  // namespace
 
 void Transform::setLocalPosition(const Vector3& p) {
+    if (same(p, localPosition_)) return;
     localPosition_ = p;
     markMoved();
 }
@@ -47,7 +57,9 @@ void Transform::setLocalPosition(const Vector3& p) {
 // Inline, with the rotation taken by value: a rotation computed on the way
 // (LookAt's, a world rotation made local) stays in registers.
 inline void Transform::writeLocalRotation(Quaternion q) {
-    localRotation_ = q.normalized();
+    q = q.normalized();
+    if (!eulerSet_ && same(q, localRotation_)) return;
+    localRotation_ = q;
     eulerSet_ = false;
     markTurned();
 }
@@ -64,6 +76,7 @@ void Transform::setLocalEulerAngles(const Vector3& angles) {
 }
 
 void Transform::setLocalScale(const Vector3& s) {
+    if (same(s, localScale_)) return;
     localScale_ = s;
     markTurned();
 }

@@ -115,15 +115,16 @@ void safeCall(const F& fn) {
 }
 
 // Whether everything the tween is tied to still exists; ends it silently when not.
+// Asked several times a step of every tween: what each tie's weak reference
+// still holds is read through its key (the object or component itself), with
+// no reference taken.
 bool alive(TweenCore& c) {
     if (c.ended) return false;
+    const auto lives = [](const auto& weak, const auto* raw) { return !weak.expired() && !raw->isDestroyed(); };
     bool ok = true;
-    if (c.hasOwner && !c.owner) ok = false;
-    if (ok && c.hasComponent) {
-        auto comp = c.component.lock();
-        ok = comp && !comp->isDestroyed();
-    }
-    if (ok && c.hasLink && !c.link) ok = false;
+    if (c.hasOwner && !lives(c.owner.weak(), static_cast<const GameObject*>(c.ownerKey))) ok = false;
+    if (ok && c.hasComponent && !lives(c.component, static_cast<const Component*>(c.key))) ok = false;
+    if (ok && c.hasLink && !lives(c.link.weak(), static_cast<const GameObject*>(c.linkKey))) ok = false;
     if (!ok) c.ended = true;
     return ok;
 }
