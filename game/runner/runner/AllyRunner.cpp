@@ -29,7 +29,7 @@ void oneShot(const char* clip) {
 }  // namespace
 
 CrowdController* AllyRunner::crowd() {
-    CrowdController* c = crowd_.get();
+    CrowdController* c = heldCrowd_.get(crowd_);
     if (c && c->gameObject().activeInHierarchy()) return c;
     c = platform::Scene::FindObjectOfType<CrowdController>();
     crowd_ = c ? c->handle<CrowdController>() : platform::Handle<CrowdController>();
@@ -197,7 +197,7 @@ void AllyRunner::Update() {
             if (next.x != at.x || next.y != at.y || next.z != at.z) t.setLocalPosition(next);
         }
     }
-    if (AllyShooter* s = allyShooter.get())
+    if (AllyShooter* s = heldShooter_.get(allyShooter))
         if (s->isActive) s->UpdateLogic();
 }
 
