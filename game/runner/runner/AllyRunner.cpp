@@ -191,10 +191,12 @@ void AllyRunner::Update() {
             if (CrowdController* c = crowd()) slot.y = c->yPosCrowd;
             platform::Transform& t = transform();
             const Vector3& at = t.localPosition();
-            const Vector3 next = Vector3::MoveTowards(at, slot, formationSpeed * dt);
             // A member on its slot stays put (a write would mark it and all
-            // below it as moved).
-            if (next.x != at.x || next.y != at.y || next.z != at.z) t.setLocalPosition(next);
+            // below it as moved); one there needs no step toward it.
+            if (at.x != slot.x || at.y != slot.y || at.z != slot.z) {
+                const Vector3 next = Vector3::MoveTowards(at, slot, formationSpeed * dt);
+                if (next.x != at.x || next.y != at.y || next.z != at.z) t.setLocalPosition(next);
+            }
         }
     }
     if (AllyShooter* s = heldShooter_.get(allyShooter))

@@ -296,6 +296,7 @@ struct World {
     std::uint64_t nextId = 1;
     std::int64_t fullSyncFrame = -1;
     std::uint64_t syncedChanges = 0;  // Transform::changeCount() at the last sync
+    std::uint64_t syncedReleases = ~std::uint64_t(0);  // Scene::releases() at the last full pass
     bool joined = false;              // a collider joined since the last sync
     std::vector<Component*> delivery;  // kept for the contact walk's next use
 
@@ -612,9 +613,14 @@ void syncAll(World& w, bool forStep) {
     if (!full && !w.joined && Transform::changeCount() == w.syncedChanges) return;
     w.fullSyncFrame = frame;
     w.joined = false;
+    // With nothing freed since the last pass (which found every live
+    // collider there, or each joined alive since), none has expired: only the
+    // destroyed mark needs a look.
+    const auto releases = Scene::releases();
+    const bool freed = releases != w.syncedReleases;
     for (auto& e : w.entries) {
         if (!e->live) continue;
-        if (!e->alive()) {
+        if (freed ? !e->alive() : e->collider->isDestroyed()) {
             e->live = false;
             e->destroyed = true;
             leaveWorld(w, *e);
@@ -623,6 +629,7 @@ void syncAll(World& w, bool forStep) {
         syncEntry(w, *e, forStep);
     }
     w.syncedChanges = Transform::changeCount();
+    w.syncedReleases = releases;
 }
 
 void writeBack(World& w) {
