@@ -17,20 +17,21 @@ public:
     // The same with the scene's count of releases read by the caller (once
     // for a whole walk that frees nothing).
     T* get(const platform::Handle<T>& h, std::uint64_t releases) {
+        T* t = unfreed(h, releases);
+        return t && !t->isDestroyed() ? t : nullptr;
+    }
+    // The target, null only once it is freed: one marked destroyed is
+    // returned too, for a caller that reads a field of it before it checks
+    // the mark.
+    T* unfreed(const platform::Handle<T>& h) { return unfreed(h, platform::Scene::releases()); }
+    T* unfreed(const platform::Handle<T>& h, std::uint64_t releases) {
         if (releases != releases_ || !(h == held_)) {
             held_ = h;
-            // Expired targets stay null; a target marked destroyed is kept,
-            // since the mark is checked at each call.
             raw_ = h.weak().lock().get();
             releases_ = releases;
         }
-        return raw_ && !raw_->isDestroyed() ? raw_ : nullptr;
+        return raw_;
     }
-    void reset() {
-        held_.reset();
-        raw_ = nullptr;
-    }
-
 private:
     platform::Handle<T> held_;
     T* raw_ = nullptr;

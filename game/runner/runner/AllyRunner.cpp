@@ -199,8 +199,9 @@ void AllyRunner::Update() {
             }
         }
     }
-    if (AllyShooter* s = heldShooter_.get(allyShooter))
-        if (s->isActive) s->UpdateLogic();
+    // Most members carry no active shooter: its flag is read before its mark.
+    if (AllyShooter* s = heldShooter_.unfreed(allyShooter))
+        if (s->isActive && !s->isDestroyed()) s->UpdateLogic();
 }
 
 void AllyRunner::OnTriggerEnter(const platform::Collider& other) {
