@@ -66,6 +66,11 @@ std::vector<AllyRunner*> CrowdController::Members() const {
     return out;
 }
 
+AllyRunner* CrowdController::memberAt(std::size_t i) const {
+    if (held_.size() < crowd.size()) held_.resize(crowd.size());
+    return held_[i].get(crowd[i]);
+}
+
 int CrowdController::Count() const {
     int n = 0;
     ForEachMember([&](AllyRunner*) { ++n; });

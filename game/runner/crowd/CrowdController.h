@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/core/base/Singleton.h"
+#include "game/runner/crowd/HeldPointer.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -85,7 +86,7 @@ public:
     template <typename F>
     void ForEachMember(F&& f) const {
         for (std::size_t i = 0; i < crowd.size(); ++i)
-            if (AllyRunner* r = crowd[i].get()) f(r);
+            if (AllyRunner* r = memberAt(i)) f(r);
     }
     int Count() const;
     bool HasMembers() const;
@@ -96,6 +97,11 @@ public:
 
     void Update() override;
     void remapReferences(const platform::CloneMap& map) override;
+
+private:
+    // crowd[i].get(), through the member's pointer held from the last walk.
+    AllyRunner* memberAt(std::size_t i) const;
+    mutable std::vector<HeldPointer<AllyRunner>> held_;
 };
 
 }  // namespace Tovu

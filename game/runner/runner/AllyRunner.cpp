@@ -29,7 +29,7 @@ void oneShot(const char* clip) {
 }  // namespace
 
 CrowdController* AllyRunner::crowd() {
-    CrowdController* c = crowd_.get();
+    CrowdController* c = heldCrowd_.get(crowd_);
     if (c && c->gameObject().activeInHierarchy()) return c;
     c = platform::Scene::FindObjectOfType<CrowdController>();
     crowd_ = c ? c->handle<CrowdController>() : platform::Handle<CrowdController>();
@@ -191,14 +191,17 @@ void AllyRunner::Update() {
             if (CrowdController* c = crowd()) slot.y = c->yPosCrowd;
             platform::Transform& t = transform();
             const Vector3& at = t.localPosition();
-            const Vector3 next = Vector3::MoveTowards(at, slot, formationSpeed * dt);
             // A member on its slot stays put (a write would mark it and all
-            // below it as moved).
-            if (next.x != at.x || next.y != at.y || next.z != at.z) t.setLocalPosition(next);
+            // below it as moved); one there needs no step toward it.
+            if (at.x != slot.x || at.y != slot.y || at.z != slot.z) {
+                const Vector3 next = Vector3::MoveTowards(at, slot, formationSpeed * dt);
+                if (next.x != at.x || next.y != at.y || next.z != at.z) t.setLocalPosition(next);
+            }
         }
     }
-    if (AllyShooter* s = allyShooter.get())
-        if (s->isActive) s->UpdateLogic();
+    // Most members carry no active shooter: its flag is read before its mark.
+    if (AllyShooter* s = heldShooter_.unfreed(allyShooter))
+        if (s->isActive && !s->isDestroyed()) s->UpdateLogic();
 }
 
 void AllyRunner::OnTriggerEnter(const platform::Collider& other) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 
+#include "game/runner/crowd/HeldPointer.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/CharacterController.h"
@@ -77,6 +78,8 @@ private:
     void handleHazard(platform::GameObject* other);
     platform::Handle<EndingDefend> endingDefend_;
     platform::Handle<CrowdController> crowd_;
+    HeldPointer<CrowdController> heldCrowd_;
+    HeldPointer<AllyShooter> heldShooter_;
     float jumpBase_ = 0;  // the height the running jump started from
     std::vector<platform::Handle<platform::GameObject>> pendingHazards_;
 };

@@ -93,6 +93,11 @@ struct Entry {
     btVector3 extent{0, 0, 0};
     bool extentKnown = false;
     Vector3 sentVelocity, sentAngular;          // the body's velocities last written to its component
+    // A kinematic body's turn rate as Bullet last worked it out, from these
+    // two bases over this step (see DynamicsWorld::saveKinematicState).
+    btMatrix3x3 turnFrom, turnTo;
+    btScalar turnStep = 0;
+    btVector3 turnRate{0, 0, 0};
     Handle<Rigidbody> rb;
     bool firstCollider = false;  // the first collider of the body's object: the one it moves
     std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
@@ -221,6 +226,13 @@ struct Broadphase : btDbvtBroadphase {
     }
 };
 
+// The same three rows, bit for bit (the rows' fourth lanes are padding).
+bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int r = 0; r < 3; ++r)
+        if (std::memcmp(&a[r][0], &b[r][0], 3 * sizeof(btScalar)) != 0) return false;
+    return true;
+}
+
 // The objects that follow their transforms have their boxes brought up to
 // date as they are synced (see `place`); only the bodies Bullet moves itself
 // need theirs refreshed at the step.
@@ -231,6 +243,39 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
             btCollisionObject* o = m_collisionObjects[i];
             const Entry* e = entryOf(o);
             if (!e || e->dynamicBody()) updateSingleAabb(o);
+        }
+    }
+    // Bullet's own pass, which gives each kinematic body the velocities of
+    // its move since the last step; the turn (a matrix inverse, a quaternion
+    // and an arc cosine) is worked out again only when one of the two bases
+    // changed, as a body that only slides keeps both.
+    void saveKinematicState(btScalar timeStep) override {
+        if (timeStep == btScalar(0)) return;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            Entry* e = entryOf(body);
+            if (!e || body->getMotionState()) {
+                body->saveKinematicState(timeStep);
+                continue;
+            }
+            const btTransform& from = body->getInterpolationWorldTransform();
+            const btTransform& to = body->getWorldTransform();
+            if (timeStep != e->turnStep || !sameBits(from.getBasis(), e->turnFrom) || !sameBits(to.getBasis(), e->turnTo)) {
+                btVector3 axis;
+                btScalar angle;
+                btTransformUtil::calculateDiffAxisAngle(from, to, axis, angle);
+                e->turnRate = axis * angle / timeStep;
+                e->turnFrom = from.getBasis();
+                e->turnTo = to.getBasis();
+                e->turnStep = timeStep;
+            }
+            const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
+            body->setLinearVelocity(linear);
+            body->setAngularVelocity(e->turnRate);
+            body->setInterpolationLinearVelocity(linear);
+            body->setInterpolationAngularVelocity(e->turnRate);
+            body->setInterpolationWorldTransform(to);
         }
     }
 };
@@ -251,7 +296,9 @@ struct World {
     std::uint64_t nextId = 1;
     std::int64_t fullSyncFrame = -1;
     std::uint64_t syncedChanges = 0;  // Transform::changeCount() at the last sync
+    std::uint64_t syncedReleases = ~std::uint64_t(0);  // Scene::releases() at the last full pass
     bool joined = false;              // a collider joined since the last sync
+    std::vector<Component*> delivery;  // kept for the contact walk's next use
 
     World() {
         world.setGravity(bt(gravity));
@@ -566,9 +613,14 @@ void syncAll(World& w, bool forStep) {
     if (!full && !w.joined && Transform::changeCount() == w.syncedChanges) return;
     w.fullSyncFrame = frame;
     w.joined = false;
+    // With nothing freed since the last pass (which found every live
+    // collider there, or each joined alive since), none has expired: only the
+    // destroyed mark needs a look.
+    const auto releases = Scene::releases();
+    const bool freed = releases != w.syncedReleases;
     for (auto& e : w.entries) {
         if (!e->live) continue;
-        if (!e->alive()) {
+        if (freed ? !e->alive() : e->collider->isDestroyed()) {
             e->live = false;
             e->destroyed = true;
             leaveWorld(w, *e);
@@ -577,6 +629,7 @@ void syncAll(World& w, bool forStep) {
         syncEntry(w, *e, forStep);
     }
     w.syncedChanges = Transform::changeCount();
+    w.syncedReleases = releases;
 }
 
 void writeBack(World& w) {
@@ -754,8 +807,19 @@ void deliverTo(Entry& self, Entry& other, Phase phase, const Pair& pair, bool se
     if (obj.isDestroyed()) return;
     const bool trigger = self.key.trigger || other.key.trigger;
     Collision col{them, pair.point, selfIsA ? pair.normal : -pair.normal};
-    const auto comps = obj.components();  // a callback may add or remove components
-    for (auto& c : comps) {
+    // A callback may add or remove components: the walk goes over the list as
+    // it was, by plain pointers, as the scene frees nothing before the frame's
+    // end. Should something be freed all the same, the pointers left are not
+    // trusted.
+    std::vector<Component*> comps = std::move(g->delivery);
+    comps.clear();
+    for (const auto& c : obj.components()) comps.push_back(c.get());
+    const auto releases = Scene::releases();
+    for (Component* c : comps) {
+        if (Scene::releases() != releases) {
+            Debug::LogError("Physics: a component was freed during contact delivery; the rest of its object's calls are skipped");
+            break;
+        }
         if (!c->state().awoken || !c->isActiveAndEnabled()) continue;
         host::engine::guarded([&] {
             if (trigger) {
@@ -769,6 +833,7 @@ void deliverTo(Entry& self, Entry& other, Phase phase, const Pair& pair, bool se
             }
         });
     }
+    if (g) g->delivery = std::move(comps);
 }
 
 void stepWorld() {
