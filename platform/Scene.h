@@ -355,6 +355,11 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
 };
 
+inline bool Component::isDestroyed() const { return state_.destroyed || !owner_ || owner_->isDestroyed(); }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !isDestroyed() && owner_->activeInHierarchy();
+}
+
 namespace detail {
 // The per-frame hooks, each with a list of the components due to receive it.
 enum HookBit : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4, kHookGUI = 8 };

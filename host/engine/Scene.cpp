@@ -373,10 +373,6 @@ Transform& Component::transform() const { return owner_ ? owner_->transform() : 
 
 const std::string& Component::name() const { return owner_ ? owner_->name() : g_emptyName; }
 
-bool Component::isDestroyed() const { return state_.destroyed || !owner_ || owner_->isDestroyed(); }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && !isDestroyed() && owner_->activeInHierarchy(); }
-
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
