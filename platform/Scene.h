@@ -467,6 +467,10 @@ struct Scene {
     // While it stands still, every raw pointer to one taken since still points
     // at that very component or object.
     static std::uint64_t releases();
+    // How many times a component has been marked destroyed so far (main
+    // thread). While it and releases() stand still, no component found alive
+    // has become destroyed since.
+    static std::uint64_t destroyMarks();
 
 private:
     template <typename T>

@@ -287,7 +287,10 @@ void collectSubtree(GameObject* o, std::vector<GameObject*>& out) {
     for (auto* ch : A::children(*o)) collectSubtree(ch, out);
 }
 
+std::uint64_t g_destroyMarks = 0;
+
 void markComponent(Component& c) {
+    ++g_destroyMarks;
     c.state().destroyed = true;
     relist(c);
     host::engine::endRoutinesOf(&c);
@@ -409,6 +412,7 @@ std::atomic<std::uint64_t> g_releases{0};
 Component::~Component() { g_releases.fetch_add(1, std::memory_order_relaxed); }
 GameObject::~GameObject() { g_releases.fetch_add(1, std::memory_order_relaxed); }
 std::uint64_t Scene::releases() { return g_releases.load(std::memory_order_relaxed); }
+std::uint64_t Scene::destroyMarks() { return g_destroyMarks; }
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     if (parent && !g.owned.count(parent)) parent = nullptr;  // not (or no longer) in the scene
@@ -876,6 +880,7 @@ void clearScene(bool hooks) {
         A::destroyedFlag(*o) = true;
         A::cachedActive(*o) = false;
         for (auto& c : A::components(*o)) {
+            ++platform::g_destroyMarks;
             c->state().destroyed = true;
             c->state().removed = true;
             A::listed(*c) = 0;

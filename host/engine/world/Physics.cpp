@@ -297,6 +297,7 @@ struct World {
     std::int64_t fullSyncFrame = -1;
     std::uint64_t syncedChanges = 0;  // Transform::changeCount() at the last sync
     std::uint64_t syncedReleases = ~std::uint64_t(0);  // Scene::releases() at the last full pass
+    std::uint64_t syncedMarks = ~std::uint64_t(0);     // Scene::destroyMarks() then
     bool joined = false;              // a collider joined since the last sync
     std::vector<Component*> delivery;  // kept for the contact walk's next use
 
@@ -612,15 +613,19 @@ void syncAll(World& w, bool forStep) {
     // collider joined since, finds everything as it was.
     if (!full && !w.joined && Transform::changeCount() == w.syncedChanges) return;
     w.fullSyncFrame = frame;
+    const bool joined = w.joined;
     w.joined = false;
     // With nothing freed since the last pass (which found every live
     // collider there, or each joined alive since), none has expired: only the
-    // destroyed mark needs a look.
+    // destroyed mark needs a look, and with no component marked destroyed
+    // since and none joined, not even that.
     const auto releases = Scene::releases();
     const bool freed = releases != w.syncedReleases;
+    const auto marks = Scene::destroyMarks();
+    const bool marked = joined || marks != w.syncedMarks;
     for (auto& e : w.entries) {
         if (!e->live) continue;
-        if (freed ? !e->alive() : e->collider->isDestroyed()) {
+        if (freed ? !e->alive() : marked && e->collider->isDestroyed()) {
             e->live = false;
             e->destroyed = true;
             leaveWorld(w, *e);
@@ -630,6 +635,7 @@ void syncAll(World& w, bool forStep) {
     }
     w.syncedChanges = Transform::changeCount();
     w.syncedReleases = releases;
+    w.syncedMarks = marks;
 }
 
 void writeBack(World& w) {
