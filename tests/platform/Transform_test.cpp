@@ -132,7 +132,18 @@ TEST(Rotation, LookRotationMatchesTheMatrixRouteOverManyDirections) {
     EXPECT_EQ(Quaternion({NAN, 0, 0, 1}).normalized(), Quaternion::identity());
 }
 
-class TransformTest : public EngineTest {};
+class TransformTest : public EngineTest {
+protected:
+    // The transforms of a new root object and of one child below it.
+    struct Family {
+        platform::Transform& root;
+        platform::Transform& child;
+    };
+    static Family rootAndChild() {
+        auto* root = GameObject::Create("Root");
+        return {root->transform(), GameObject::Create("Child", root)->transform()};
+    }
+};
 
 TEST_F(TransformTest, WorldValuesComposeDownTheHierarchy) {
     auto* root = GameObject::Create("Root");
@@ -242,10 +253,7 @@ TEST_F(TransformTest, WorldValuesStayTrueWhateverWasReadBeforeAWrite) {
 // count has seen every transform as it is now.
 TEST_F(TransformTest, TheChangeCountRisesForEveryChangeAfterARead) {
     using platform::Transform;
-    auto* root = GameObject::Create("Root");
-    auto* child = GameObject::Create("Child", root);
-    Transform& r = root->transform();
-    Transform& c = child->transform();
+    auto [r, c] = rootAndChild();
     (void)c.position();  // reads the root too
     std::uint64_t before = Transform::changeCount();
     r.setLocalEulerAngles({0, 90, 0});
@@ -274,10 +282,7 @@ TEST_F(TransformTest, TheChangeCountRisesForEveryChangeAfterARead) {
 // A write of the very value a transform holds changes nothing below it.
 TEST_F(TransformTest, WritingTheValuesHeldAgainCountsNoChange) {
     using platform::Transform;
-    auto* root = GameObject::Create("Root");
-    auto* child = GameObject::Create("Child", root);
-    Transform& r = root->transform();
-    Transform& c = child->transform();
+    auto [r, c] = rootAndChild();
     r.setLocalPosition({1, 2, 3});
     r.setLocalRotation(Quaternion::Euler(0, 30, 0));
     r.setLocalScale({2, 2, 2});
