@@ -3,7 +3,7 @@
 // faces the camera and hides after one second.
 #include <string>
 
-#include "game/core/fighter/Retarget.h"
+#include "game/core/base/HeldPointer.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/TextMesh.h"
@@ -27,7 +27,7 @@ public:
     void remapReferences(const platform::CloneMap& map) override;
 
 private:
-    HandleReader<platform::GameObject> lookAt_;
+    HeldPointer<platform::GameObject> lookAt_;
 };
 
 }  // namespace Tovu

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/core/base/Singleton.h"
-#include "game/runner/crowd/HeldPointer.h"
+#include "game/core/base/HeldPointer.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/ui/Graphic.h"

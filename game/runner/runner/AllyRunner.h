@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-#include "game/runner/crowd/HeldPointer.h"
+#include "game/core/base/HeldPointer.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/CharacterController.h"

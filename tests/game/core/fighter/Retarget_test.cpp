@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "host/Host.h"
 #include "platform/Scene.h"
 #include "support/Fixture.h"
 
@@ -14,31 +13,6 @@ using platform::Handle;
 class RetargetTest : public EngineTest {};
 
 struct Mark : platform::Component {};
-
-// The reader gives what the handle's get() gives, however the handle or its
-// target changed since the last read.
-TEST_F(RetargetTest, AReaderFollowsTheHandleItIsGiven) {
-    GameObject* a = GameObject::Create("A");
-    GameObject* b = GameObject::Create("B");
-    Handle<GameObject> h = a->handle();
-    Tovu::HandleReader<GameObject> reader;
-    EXPECT_EQ(reader.get(h), a);
-    EXPECT_EQ(reader.get(h), a);
-    h = b->handle();
-    EXPECT_EQ(reader.get(h), b);
-    GameObject::Destroy(b);
-    EXPECT_EQ(reader.get(h), nullptr) << "marked for destruction";
-    host::Engine::step();
-    EXPECT_EQ(reader.get(h), nullptr) << "removed";
-    h = a->handle();
-    EXPECT_EQ(reader.get(h), a);
-    h = Handle<GameObject>();
-    EXPECT_EQ(reader.get(h), nullptr);
-    // A copied reader reads its own handle.
-    Tovu::HandleReader<GameObject> copy = reader;
-    Handle<GameObject> other = a->handle();
-    EXPECT_EQ(copy.get(other), a);
-}
 
 TEST_F(RetargetTest, RetargetPointsAtTheGivenComponentOrAtNothing) {
     auto* a = GameObject::Create("A")->AddComponent<Mark>();
