@@ -90,10 +90,13 @@ void FighterPositions::buildGrid() {
     gridded_ = false;
     loose_.clear();
     if (entries_.size() < kGridFrom) return;
+    const auto placeable = [](const Entry& e) {
+        return e.object && std::isfinite(e.world.x) && std::isfinite(e.world.z);
+    };
     float minX = kInfinity, minZ = kInfinity, maxX = -kInfinity, maxZ = -kInfinity;
     std::size_t placed = 0;
     for (const Entry& e : entries_) {
-        if (!e.object || !std::isfinite(e.world.x) || !std::isfinite(e.world.z)) continue;
+        if (!placeable(e)) continue;
         minX = std::min(minX, e.world.x);
         maxX = std::max(maxX, e.world.x);
         minZ = std::min(minZ, e.world.z);
@@ -115,31 +118,29 @@ void FighterPositions::buildGrid() {
     columns_ = std::min(int(width * inverseCell_) + 1, kMaxCellsAcross + 1);
     rows_ = std::min(int(depth * inverseCell_) + 1, kMaxCellsAcross + 1);
 
-    // Counting sort by cell, list order kept within a cell.
+    // Counting sort by cell, list order kept within a cell: count, sum, then
+    // place each entry at its cell's cursor (which leaves every cursor at the
+    // next cell's start, put back by one shift).
     const std::size_t count = std::size_t(columns_) * std::size_t(rows_);
     cellStart_.assign(count + 1, 0);
-    cellItems_.resize(placed);
-    std::vector<std::uint32_t>& cellOf = loose_;  // borrowed while sorting
-    cellOf.resize(entries_.size());
+    cellOf_.assign(entries_.size(), UINT32_MAX);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        if (!e.object || !std::isfinite(e.world.x) || !std::isfinite(e.world.z)) {
-            cellOf[i] = UINT32_MAX;
+        if (!placeable(e)) {
+            if (e.object) loose_.push_back(std::uint32_t(i));
             continue;
         }
         const int ci = std::clamp(int((e.world.x - originX_) * inverseCell_), 0, columns_ - 1);
         const int cj = std::clamp(int((e.world.z - originZ_) * inverseCell_), 0, rows_ - 1);
-        cellOf[i] = std::uint32_t(cj * columns_ + ci);
-        ++cellStart_[cellOf[i] + 1];
+        cellOf_[i] = std::uint32_t(cj * columns_ + ci);
+        ++cellStart_[cellOf_[i] + 1];
     }
     for (std::size_t c = 0; c < count; ++c) cellStart_[c + 1] += cellStart_[c];
-    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
-    std::vector<std::uint32_t> loose;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (cellOf[i] != UINT32_MAX) cellItems_[next[cellOf[i]]++] = {entries_[i].world, std::uint32_t(i)};
-        else if (entries_[i].object) loose.push_back(std::uint32_t(i));
-    }
-    loose_ = std::move(loose);
+    cellItems_.resize(placed);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (cellOf_[i] != UINT32_MAX) cellItems_[cellStart_[cellOf_[i]]++] = {entries_[i].world, std::uint32_t(i)};
+    std::copy_backward(cellStart_.begin(), cellStart_.end() - 1, cellStart_.end());
+    cellStart_[0] = 0;
     gridded_ = true;
 }
 

@@ -105,6 +105,7 @@ private:
     std::vector<std::uint32_t> cellStart_;
     std::vector<Placed> cellItems_;
     std::vector<std::uint32_t> loose_;
+    std::vector<std::uint32_t> cellOf_;  // each entry's cell while sorting (UINT32_MAX: not placed)
 };
 
 }  // namespace Tovu
