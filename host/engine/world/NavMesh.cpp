@@ -457,41 +457,12 @@ void turnToward(Transform& t, const Vector3& dir, float maxDegrees) {
     t.setRotation(Quaternion::AngleAxis(delta, Vector3::up()) * t.rotation());
 }
 
-void stepAgent(NavMeshAgent& a, float dt) {
+// Asks the crowd for the agent's next move: no velocity, or along the way to
+// its target.
+void steerAgent(NavMeshAgent& a, const dtCrowdAgent* ag) {
     auto& w = world();
     auto& rt = a.runtime();
-    if (rt.crowdIndex >= 0 && rt.meshVersion != w.version) rt.crowdIndex = -1;  // the crowd was replaced
-    if (rt.crowdIndex < 0 && !joinCrowd(a)) return;
-    // Moved by something else: put it there.
-    if (Vector3::Distance(a.transform().position(), rt.lastWritten) > kMovedAway) {
-        leaveCrowd(a);
-        if (!joinCrowd(a)) return;
-    }
-    const dtCrowdAgent* ag = w.crowd->getAgent(rt.crowdIndex);
-    if (!ag || !ag->active) {
-        rt.crowdIndex = -1;
-        return;
-    }
     const float zero[3] = {0, 0, 0};
-    // The parameters go to the crowd once the step knows whether the agent
-    // brakes. One asked for no velocity at all has nothing to steer toward:
-    // its avoidance would sample a circle of radius 0 and its separation be
-    // scaled to nothing, so both are left out (it still stands in the others'
-    // way as before).
-    struct Send {
-        NavMeshAgent& a;
-        ~Send() {
-            auto& w = world();
-            auto& rt = a.runtime();
-            if (rt.crowdIndex < 0 || !w.crowd) return;
-            dtCrowdAgentParams p = paramsOf(a);
-            const dtCrowdAgent* ag = w.crowd->getAgent(rt.crowdIndex);
-            if (rt.braking && ag && ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY && ag->targetPos[0] == 0 &&
-                ag->targetPos[1] == 0 && ag->targetPos[2] == 0)
-                p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
-            w.crowd->updateAgentParameters(rt.crowdIndex, &p);
-        }
-    } send{a};
     if (!rt.hasTarget) {
         if (!rt.braking) w.crowd->requestMoveVelocity(rt.crowdIndex, zero);
         rt.braking = true;
@@ -531,6 +502,40 @@ void stepAgent(NavMeshAgent& a, float dt) {
         rt.targetSent = true;
         rt.braking = false;
     }
+}
+
+// The agent's parameters, once its step has asked for its move. One asked for
+// no velocity at all has nothing to steer toward: its avoidance would sample a
+// circle of radius 0 and its separation be scaled to nothing, so both are left
+// out (it still stands in the others' way as before).
+void sendParameters(NavMeshAgent& a) {
+    auto& w = world();
+    auto& rt = a.runtime();
+    dtCrowdAgentParams p = paramsOf(a);
+    const dtCrowdAgent* ag = w.crowd->getAgent(rt.crowdIndex);
+    if (rt.braking && ag && ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY && ag->targetPos[0] == 0 &&
+        ag->targetPos[1] == 0 && ag->targetPos[2] == 0)
+        p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+    w.crowd->updateAgentParameters(rt.crowdIndex, &p);
+}
+
+void stepAgent(NavMeshAgent& a, float dt) {
+    auto& w = world();
+    auto& rt = a.runtime();
+    if (rt.crowdIndex >= 0 && rt.meshVersion != w.version) rt.crowdIndex = -1;  // the crowd was replaced
+    if (rt.crowdIndex < 0 && !joinCrowd(a)) return;
+    // Moved by something else: put it there.
+    if (Vector3::Distance(a.transform().position(), rt.lastWritten) > kMovedAway) {
+        leaveCrowd(a);
+        if (!joinCrowd(a)) return;
+    }
+    const dtCrowdAgent* ag = w.crowd->getAgent(rt.crowdIndex);
+    if (!ag || !ag->active) {
+        rt.crowdIndex = -1;
+        return;
+    }
+    steerAgent(a, ag);
+    if (rt.crowdIndex >= 0) sendParameters(a);
 }
 
 }  // namespace
