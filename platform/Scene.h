@@ -38,20 +38,26 @@ class Component;
 class CloneMap;
 
 // A weak reference to a scene object or component that knows when it is gone.
+//
+// `get` is the main thread's read, made every frame by many holders: it
+// checks that the target was not freed (one load of its count, no reference
+// taken) and not marked destroyed, and answers the pointer kept with the
+// reference. The scene frees objects on the main thread only, so the answer
+// stays good there until the frame ends. Another thread takes `lock`, which
+// keeps the target alive while it is held.
 template <typename T>
 class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    explicit Handle(std::weak_ptr<T> p) : p_(std::move(p)) {}
+    explicit Handle(std::weak_ptr<T> p) : p_(std::move(p)), raw_(p_.lock().get()) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Handle(const Handle<U>& other) : p_(other.weak()) {}
+    Handle(const Handle<U>& other) : p_(other.weak()), raw_(p_.expired() ? nullptr : other.raw_) {}
 
     // The live target, or nullptr when it was destroyed (or never set).
     T* get() const {
-        auto s = p_.lock();
-        if (!s || s->isDestroyed()) return nullptr;
-        return s.get();
+        if (!raw_ || p_.expired() || raw_->isDestroyed()) return nullptr;
+        return raw_;
     }
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -60,13 +66,19 @@ public:
         return (s && !s->isDestroyed()) ? s : nullptr;
     }
     const std::weak_ptr<T>& weak() const { return p_; }
-    void reset() { p_.reset(); }
+    void reset() {
+        p_.reset();
+        raw_ = nullptr;
+    }
     friend bool operator==(const Handle& a, const Handle& b) {
         return !a.p_.owner_before(b.p_) && !b.p_.owner_before(a.p_);
     }
 
 private:
+    template <typename U>
+    friend class Handle;
     std::weak_ptr<T> p_;
+    T* raw_ = nullptr;  // what p_ pointed at when set; read only while p_ has not expired
 };
 
 // Physics and input payloads the hooks receive. A trigger hook gets the other

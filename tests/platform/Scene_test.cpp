@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "host/Host.h"
 #include "host/LogCapture.h"
@@ -105,6 +107,42 @@ TEST_F(SceneTest, DisabledComponentGetsNoUpdatesAndStartsWhenFirstEnabled) {
     host::Engine::step();
     EXPECT_EQ(j.lines, (Lines{"q.OnEnable", "p.OnEnable", "q.Start", "p.Update", "q.Update", "p.LateUpdate",
                               "q.LateUpdate"}));
+}
+
+// Every way a handle can come to name nothing: its target freed (even with a
+// new object at the same address since), reset, moved from, or converted to a
+// base's handle after the target went.
+TEST_F(SceneTest, AHandleReadsEmptyOnceItsTargetIsGoneHoweverItGotThere) {
+    auto* a = GameObject::Create("A");
+    Probe* p = probe(a, "a");
+    host::Engine::step();
+    platform::Handle<Probe> hp = p->handle<Probe>();
+    platform::Handle<platform::Component> asBase = hp;
+    EXPECT_EQ(asBase.get(), static_cast<platform::Component*>(p));
+    EXPECT_TRUE(asBase == platform::Handle<platform::Component>(p->handle<Probe>()));
+
+    platform::Handle<Probe> moved = hp;
+    platform::Handle<Probe> into = std::move(moved);
+    EXPECT_EQ(into.get(), p);
+    EXPECT_FALSE(moved);  // NOLINT(bugprone-use-after-move): a moved-from handle names nothing
+    platform::Handle<Probe> cleared = hp;
+    cleared.reset();
+    EXPECT_FALSE(cleared);
+    EXPECT_EQ(hp.get(), p);
+
+    GameObject::Destroy(a);
+    host::Engine::step();
+    // New objects may take the freed addresses; the old handles stay empty.
+    std::vector<Probe*> fresh;
+    for (int i = 0; i < 8; ++i) fresh.push_back(probe(GameObject::Create("B" + std::to_string(i)), "b"));
+    host::Engine::step();
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(hp.get(), nullptr);
+    EXPECT_FALSE(asBase);
+    EXPECT_FALSE(into);
+    EXPECT_FALSE(platform::Handle<platform::Component>(hp));
+    EXPECT_EQ(hp.lock(), nullptr);
+    EXPECT_EQ(fresh[0]->handle<Probe>().get(), fresh[0]);
 }
 
 TEST_F(SceneTest, DestroyMarksAtOnceAndRemovesAtTheEndOfTheFrame) {
