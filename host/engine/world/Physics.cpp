@@ -149,20 +149,52 @@ struct PairCache : btHashedOverlappingPairCache {
 
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+// The groups a member of `group` may pair with (Bullet pairs two objects when
+// each one's group is in the other's mask).
+int filterMask(int group) {
+    switch (group) {
+        case kStaticGroup: return kMovingTriggerGroup | kDynamicGroup;
+        case kMovingGroup: return kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
+        case kStaticTriggerGroup: return kMovingGroup | kMovingTriggerGroup | kDynamicGroup;
+        default: return kAllGroups;
+    }
+}
+
 // Bullet's tree broadphase, with the objects that never pair with one another
-// (static solids and the solids that only follow their transforms, such as a
-// crowd of character controllers) kept in its second tree. The broadphase
-// searches pairs within the first tree and between the two, never within the
-// second, so those objects cost no search among themselves; each keeps its
-// box padded ahead of its latest move, so one that moves steadily is put back
-// in the tree every few steps rather than at each.
+// kept out of its first tree. Static solids live in its second tree; the
+// broadphase searches pairs within the first tree and between the two, never
+// within the second. The solids that only follow their transforms (a crowd of
+// character controllers, moving every step) are kept in neither: they sit in
+// a flat list of boxes sorted along one axis, which stays nearly sorted from
+// step to step, and the pair search, ray casts and box queries walk it beside
+// the trees. Each of those boxes is kept as the second tree would keep its
+// leaf (padded ahead of its latest move, so one that moves steadily changes
+// its box every few steps), and Bullet's own clean-up of the pair cache
+// reads it through the proxy's leaf as it reads a tree's.
 struct Broadphase : btDbvtBroadphase {
     using btDbvtBroadphase::btDbvtBroadphase;
     static constexpr int kApart = kStaticGroup | kMovingGroup;
+    static constexpr int kFlatStage = STAGECOUNT + 1;  // in the flat list, in no tree or stage list
     static constexpr btScalar kLookAhead = 8;  // steps of the latest move the padding covers
     static constexpr btScalar kMaxAhead = 3;   // at most so far along each axis
 
+    // A box of the flat list: the proxy's leaf, in no tree.
+    struct Flat {
+        btDbvtNode node;
+        btDbvtProxy* proxy = nullptr;
+    };
+    std::vector<Flat*> flat;          // sorted by the low side of the box along `axis` (when `unsorted` is false)
+    std::vector<btScalar> flatLows;   // those low sides, in the same order
+    btScalar flatSpan = 0;            // the widest box along `axis`
+    int axis = 2;
+    bool unsorted = false;
+
+    ~Broadphase() {
+        for (Flat* f : flat) delete f;
+    }
+
     static bool apart(const btBroadphaseProxy* p) { return (p->m_collisionFilterGroup & ~kApart) == 0; }
+    static bool inFlat(const btBroadphaseProxy* p) { return static_cast<const btDbvtProxy*>(p)->stage == kFlatStage; }
     static void unlink(btDbvtProxy* p, btDbvtProxy*& list) {
         if (p->links[0]) p->links[0]->links[1] = p->links[1];
         else list = p->links[1];
@@ -184,12 +216,43 @@ struct Broadphase : btDbvtBroadphase {
             m_sets[DYNAMIC_SET].remove(p->leaf);
             btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
             box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
-            p->leaf = m_sets[FIXED_SET].insert(box, p);
-            p->stage = STAGECOUNT;
-            link(p, m_stageRoots[STAGECOUNT]);
+            if (group == kMovingGroup) {
+                auto* f = new Flat;
+                f->node.volume = box;
+                f->node.parent = nullptr;
+                f->node.childs[1] = nullptr;
+                f->node.data = p;
+                f->proxy = p;
+                p->leaf = &f->node;
+                p->stage = kFlatStage;
+                p->links[0] = p->links[1] = nullptr;
+                flat.push_back(f);
+                unsorted = true;
+            } else {
+                p->leaf = m_sets[FIXED_SET].insert(box, p);
+                p->stage = STAGECOUNT;
+                link(p, m_stageRoots[STAGECOUNT]);
+            }
             m_needcleanup = true;
         }
         return p;
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!inFlat(proxy)) {
+            btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+            return;
+        }
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        auto it = std::find_if(flat.begin(), flat.end(), [&](const Flat* f) { return f->proxy == p; });
+        if (it != flat.end()) {
+            delete *it;
+            flat.erase(it);
+            unsorted = true;
+        }
+        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
+        btAlignedFree(p);
+        m_needcleanup = true;
     }
 
     // What a box update to the same box would do for a proxy that did not
@@ -198,7 +261,7 @@ struct Broadphase : btDbvtBroadphase {
     // would no longer meet the solids kept there).
     void keep(btBroadphaseProxy* proxy) {
         auto* p = static_cast<btDbvtProxy*>(proxy);
-        if (p->stage == STAGECOUNT || p->stage == m_stageCurrent) return;
+        if (p->stage >= STAGECOUNT || p->stage == m_stageCurrent) return;
         unlink(p, m_stageRoots[p->stage]);
         p->stage = m_stageCurrent;
         link(p, m_stageRoots[m_stageCurrent]);
@@ -207,7 +270,7 @@ struct Broadphase : btDbvtBroadphase {
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override {
         auto* p = static_cast<btDbvtProxy*>(proxy);
-        if (!apart(p) || p->stage != STAGECOUNT) {
+        if (!apart(p) || p->stage < STAGECOUNT) {
             btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
             return;
         }
@@ -216,13 +279,131 @@ struct Broadphase : btDbvtBroadphase {
         if (Intersect(p->leaf->volume, box)) {
             btVector3 ahead = (aabbMin - p->m_aabbMin) * kLookAhead;
             for (int i = 0; i < 3; ++i) ahead[i] = std::clamp(ahead[i], -kMaxAhead, kMaxAhead);
-            moved = m_sets[FIXED_SET].update(p->leaf, box, ahead, gDbvtMargin);
+            if (p->stage == kFlatStage) {
+                // As the tree's update of a leaf with a padding ahead.
+                if (p->leaf->volume.Contain(box)) {
+                    moved = false;
+                } else {
+                    box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+                    box.SignedExpand(ahead);
+                    p->leaf->volume = box;
+                }
+            } else {
+                moved = m_sets[FIXED_SET].update(p->leaf, box, ahead, gDbvtMargin);
+            }
+        } else if (p->stage == kFlatStage) {
+            p->leaf->volume = box;  // a jump: no padding ahead
         } else {
-            m_sets[FIXED_SET].update(p->leaf, box);  // a jump: no padding ahead
+            m_sets[FIXED_SET].update(p->leaf, box);
         }
         p->m_aabbMin = aabbMin;
         p->m_aabbMax = aabbMax;
-        if (moved) m_needcleanup = true;
+        if (moved) {
+            m_needcleanup = true;
+            if (p->stage == kFlatStage) unsorted = true;
+        }
+    }
+
+    // Sorts the flat list along the axis its boxes spread widest on (kept
+    // while no other is clearly wider). The list moves little between steps,
+    // so an insertion sort mostly only checks it; a list in disorder is
+    // sorted afresh.
+    void sortFlat() {
+        if (!unsorted) return;
+        unsorted = false;
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (const Flat* f : flat) {
+            lo.setMin(f->node.volume.Mins());
+            hi.setMax(f->node.volume.Mins());
+        }
+        const btVector3 spread = hi - lo;
+        int widest = spread.maxAxis();
+        const bool turn = !flat.empty() && widest != axis && spread[widest] > spread[axis] * btScalar(1.25);
+        if (turn) axis = widest;
+        const int a = axis;
+        auto low = [a](const Flat* f) { return f->node.volume.Mins()[a]; };
+        std::size_t moves = 0;
+        const std::size_t cap = 8 * flat.size() + 16;
+        bool done = !turn;
+        for (std::size_t i = 1; done && i < flat.size(); ++i) {
+            Flat* f = flat[i];
+            const btScalar k = low(f);
+            std::size_t j = i;
+            for (; j > 0 && low(flat[j - 1]) > k; --j) {
+                flat[j] = flat[j - 1];
+                if (++moves > cap) break;
+            }
+            flat[j] = f;
+            if (moves > cap) done = false;
+        }
+        if (!done) std::stable_sort(flat.begin(), flat.end(), [&](const Flat* x, const Flat* y) { return low(x) < low(y); });
+        flatLows.resize(flat.size());
+        flatSpan = 0;
+        for (std::size_t i = 0; i < flat.size(); ++i) {
+            const btDbvtVolume& v = flat[i]->node.volume;
+            flatLows[i] = v.Mins()[a];
+            flatSpan = std::max(flatSpan, v.Maxs()[a] - v.Mins()[a]);
+        }
+    }
+
+    // Calls `f` for the flat boxes whose extent along the axis may reach
+    // [lo, hi] (a few more, never fewer).
+    template <class F>
+    void walkFlat(btScalar lo, btScalar hi, F&& f) {
+        sortFlat();
+        const btScalar slack = btScalar(1e-3) + (std::fabs(lo) + std::fabs(hi)) * btScalar(1e-5);
+        lo -= flatSpan + slack;
+        hi += slack;
+        auto it = std::lower_bound(flatLows.begin(), flatLows.end(), lo);
+        for (std::size_t i = std::size_t(it - flatLows.begin()); i < flatLows.size() && flatLows[i] <= hi; ++i)
+            f(*flat[i]);
+    }
+
+    // The pairs of the first tree's objects with the flat list's, found as
+    // the search between the two trees finds them, before Bullet's own pass.
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        if (!flat.empty()) {
+            sortFlat();
+            const int flatGroup = kMovingGroup, flatMask = filterMask(kMovingGroup);
+            for (int s = 0; s < STAGECOUNT; ++s)
+                for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1]) {
+                    if (!(p->m_collisionFilterGroup & flatMask) || !(p->m_collisionFilterMask & flatGroup)) continue;
+                    const btDbvtVolume& v = p->leaf->volume;
+                    walkFlat(v.Mins()[axis], v.Maxs()[axis], [&](Flat& f) {
+                        if (!Intersect(v, f.node.volume)) return;
+                        btDbvtProxy* pa = p;
+                        btDbvtProxy* pb = f.proxy;
+                        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+                        m_paircache->addOverlappingPair(pa, pb);
+                        ++m_newpairs;
+                    });
+                }
+        }
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& cb, const btVector3& aabbMin,
+                 const btVector3& aabbMax) override {
+        btDbvtBroadphase::rayTest(from, to, cb, aabbMin, aabbMax);
+        if (flat.empty()) return;
+        sortFlat();
+        const int a = axis;
+        walkFlat(std::min(from[a], to[a]) + aabbMin[a], std::max(from[a], to[a]) + aabbMax[a], [&](Flat& f) {
+            const btVector3 bounds[2] = {f.node.volume.Mins() - aabbMax, f.node.volume.Maxs() - aabbMin};
+            btScalar tmin = 1, lambdaMin = 0;
+            if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, lambdaMin, cb.m_lambda_max))
+                cb.process(f.proxy);
+        });
+    }
+
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& cb) override {
+        btDbvtBroadphase::aabbTest(aabbMin, aabbMax, cb);
+        if (flat.empty()) return;
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        sortFlat();
+        walkFlat(aabbMin[axis], aabbMax[axis], [&](Flat& f) {
+            if (Intersect(f.node.volume, bounds)) cb.process(f.proxy);
+        });
     }
 };
 
@@ -486,17 +667,6 @@ int filterGroup(const Entry& e) {
     if (e.dynamicBody()) return kDynamicGroup;
     if (e.key.trigger) return e.moving() ? kMovingTriggerGroup : kStaticTriggerGroup;
     return e.moving() ? kMovingGroup : kStaticGroup;
-}
-
-// The groups a member of `group` may pair with (Bullet pairs two objects when
-// each one's group is in the other's mask).
-int filterMask(int group) {
-    switch (group) {
-        case kStaticGroup: return kMovingTriggerGroup | kDynamicGroup;
-        case kMovingGroup: return kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
-        case kStaticTriggerGroup: return kMovingGroup | kMovingTriggerGroup | kDynamicGroup;
-        default: return kAllGroups;
-    }
 }
 
 void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
