@@ -76,6 +76,7 @@ struct Key {
 struct Entry {
     std::weak_ptr<Component> weak;
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, kept from when it joined (its object's for good)
     std::uint64_t id = 0;
     bool live = true;        // enabled and in the Bullet world
     bool destroyed = false;  // its pairs end without exits
@@ -183,8 +184,21 @@ struct Broadphase : btDbvtBroadphase {
         btDbvtNode node;
         btDbvtProxy* proxy = nullptr;
     };
+    // A box as plain numbers, touching another as the trees' boxes touch.
+    struct Box {
+        btScalar lo[3], hi[3];
+        static Box of(const btDbvtVolume& v) {
+            return {{v.Mins().x(), v.Mins().y(), v.Mins().z()}, {v.Maxs().x(), v.Maxs().y(), v.Maxs().z()}};
+        }
+        bool touches(const Box& o) const {
+            return !(o.hi[0] < lo[0] || hi[0] < o.lo[0] || o.hi[1] < lo[1] || hi[1] < o.lo[1] || o.hi[2] < lo[2] ||
+                     hi[2] < o.lo[2]);
+        }
+    };
     std::vector<Flat*> flat;          // sorted by the low side of the box along `axis` (when `unsorted` is false)
     std::vector<btScalar> flatLows;   // those low sides, in the same order
+    std::vector<Box> flatBoxes;       // the boxes, in the same order
+    Box flatBounds{};                 // around them all
     btScalar flatSpan = 0;            // the widest box along `axis`
     int axis = 2;
     bool unsorted = false;
@@ -338,16 +352,22 @@ struct Broadphase : btDbvtBroadphase {
         }
         if (!done) std::stable_sort(flat.begin(), flat.end(), [&](const Flat* x, const Flat* y) { return low(x) < low(y); });
         flatLows.resize(flat.size());
+        flatBoxes.resize(flat.size());
         flatSpan = 0;
         for (std::size_t i = 0; i < flat.size(); ++i) {
-            const btDbvtVolume& v = flat[i]->node.volume;
-            flatLows[i] = v.Mins()[a];
-            flatSpan = std::max(flatSpan, v.Maxs()[a] - v.Mins()[a]);
+            const Box b = Box::of(flat[i]->node.volume);
+            flatBoxes[i] = b;
+            flatLows[i] = b.lo[a];
+            flatSpan = std::max(flatSpan, b.hi[a] - b.lo[a]);
+            for (int k = 0; k < 3; ++k) {
+                flatBounds.lo[k] = i == 0 ? b.lo[k] : std::min(flatBounds.lo[k], b.lo[k]);
+                flatBounds.hi[k] = i == 0 ? b.hi[k] : std::max(flatBounds.hi[k], b.hi[k]);
+            }
         }
     }
 
-    // Calls `f` for the flat boxes whose extent along the axis may reach
-    // [lo, hi] (a few more, never fewer).
+    // Calls `f` with the place in the list of each flat box whose extent
+    // along the axis may reach [lo, hi] (a few more, never fewer).
     template <class F>
     void walkFlat(btScalar lo, btScalar hi, F&& f) {
         sortFlat();
@@ -355,8 +375,7 @@ struct Broadphase : btDbvtBroadphase {
         lo -= flatSpan + slack;
         hi += slack;
         auto it = std::lower_bound(flatLows.begin(), flatLows.end(), lo);
-        for (std::size_t i = std::size_t(it - flatLows.begin()); i < flatLows.size() && flatLows[i] <= hi; ++i)
-            f(*flat[i]);
+        for (std::size_t i = std::size_t(it - flatLows.begin()); i < flatLows.size() && flatLows[i] <= hi; ++i) f(i);
     }
 
     // The pairs of the first tree's objects with the flat list's, found as
@@ -368,11 +387,12 @@ struct Broadphase : btDbvtBroadphase {
             for (int s = 0; s < STAGECOUNT; ++s)
                 for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1]) {
                     if (!(p->m_collisionFilterGroup & flatMask) || !(p->m_collisionFilterMask & flatGroup)) continue;
-                    const btDbvtVolume& v = p->leaf->volume;
-                    walkFlat(v.Mins()[axis], v.Maxs()[axis], [&](Flat& f) {
-                        if (!Intersect(v, f.node.volume)) return;
+                    const Box v = Box::of(p->leaf->volume);
+                    if (!v.touches(flatBounds)) continue;
+                    walkFlat(v.lo[axis], v.hi[axis], [&](std::size_t i) {
+                        if (!v.touches(flatBoxes[i])) return;
                         btDbvtProxy* pa = p;
-                        btDbvtProxy* pb = f.proxy;
+                        btDbvtProxy* pb = flat[i]->proxy;
                         if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
                         m_paircache->addOverlappingPair(pa, pb);
                         ++m_newpairs;
@@ -388,11 +408,12 @@ struct Broadphase : btDbvtBroadphase {
         if (flat.empty()) return;
         sortFlat();
         const int a = axis;
-        walkFlat(std::min(from[a], to[a]) + aabbMin[a], std::max(from[a], to[a]) + aabbMax[a], [&](Flat& f) {
-            const btVector3 bounds[2] = {f.node.volume.Mins() - aabbMax, f.node.volume.Maxs() - aabbMin};
+        walkFlat(std::min(from[a], to[a]) + aabbMin[a], std::max(from[a], to[a]) + aabbMax[a], [&](std::size_t i) {
+            const btDbvtVolume& v = flat[i]->node.volume;
+            const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
             btScalar tmin = 1, lambdaMin = 0;
             if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, lambdaMin, cb.m_lambda_max))
-                cb.process(f.proxy);
+                cb.process(flat[i]->proxy);
         });
     }
 
@@ -401,8 +422,8 @@ struct Broadphase : btDbvtBroadphase {
         if (flat.empty()) return;
         const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
         sortFlat();
-        walkFlat(aabbMin[axis], aabbMax[axis], [&](Flat& f) {
-            if (Intersect(f.node.volume, bounds)) cb.process(f.proxy);
+        walkFlat(aabbMin[axis], aabbMax[axis], [&](std::size_t i) {
+            if (Intersect(flat[i]->node.volume, bounds)) cb.process(flat[i]->proxy);
         });
     }
 };
@@ -629,7 +650,7 @@ btTransform poseOf(const Collider& c) {
 // a move that only translates costs an addition per side.
 void place(World& w, Entry& e) {
     const Collider& c = *e.collider;
-    const Transform& t = c.transform();
+    const Transform& t = *e.transform;
     btCollisionObject& o = *e.object;
     const Quaternion rot = t.rotation();
     btTransform pose(o.getWorldTransform().getBasis(), bt(t.TransformPoint(c.center)));
@@ -731,10 +752,10 @@ bool sameBasis(const Matrix4x4& a, const Matrix4x4& b) {
 // Follows moves, field changes and the object's rigid body coming or going.
 void syncEntry(World& w, Entry& e, bool forStep) {
     Collider* c = e.collider;
-    const Matrix4x4& m = c->transform().localToWorldMatrix();
+    const Matrix4x4& m = e.transform->localToWorldMatrix();
     const bool moved = !e.built || !sameMatrix(m, e.synced);
     // Only a change of the matrix's rotation and scale part can change the scale.
-    if (moved && (!e.built || !sameBasis(m, e.synced))) e.scale = absv(c->transform().lossyScale());
+    if (moved && (!e.built || !sameBasis(m, e.synced))) e.scale = absv(e.transform->lossyScale());
     const auto& comps = c->gameObject().components();
     // Adding or removing a component changes the count; a rigid body marked
     // destroyed already tests as absent through its handle.
@@ -793,7 +814,17 @@ void syncAll(World& w, bool forStep) {
     const bool freed = releases != w.syncedReleases;
     const auto marks = Scene::destroyMarks();
     const bool marked = joined || marks != w.syncedMarks;
-    for (auto& e : w.entries) {
+    const std::size_t n = w.entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The entries, their objects and transforms lie apart in memory: the
+        // next ones are asked for ahead of their turn.
+        if (i + 2 < n) __builtin_prefetch(w.entries[i + 2].get());
+        if (i + 1 < n) {
+            const Entry& next = *w.entries[i + 1];
+            __builtin_prefetch(next.transform);
+            __builtin_prefetch(next.object.get());
+        }
+        auto& e = w.entries[i];
         if (!e->live) continue;
         if (freed ? !e->alive() : marked && e->collider->isDestroyed()) {
             e->live = false;
@@ -1188,6 +1219,7 @@ void Collider::OnEnable() {
             e.live = true;
             e.destroyed = false;
             e.built = false;
+            e.transform = &transform();
             w.joined = true;
             return;
         }
@@ -1195,6 +1227,7 @@ void Collider::OnEnable() {
     auto e = std::make_unique<Entry>();
     e->weak = weak_from_this();
     e->collider = this;
+    e->transform = &transform();
     e->controller = dynamic_cast<CharacterController*>(this);
     e->box = dynamic_cast<BoxCollider*>(this);
     e->sphere = dynamic_cast<SphereCollider*>(this);
