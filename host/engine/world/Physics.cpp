@@ -74,18 +74,29 @@ struct Key {
 };
 
 struct Entry {
-    std::weak_ptr<Component> weak;
+    // What the sync reads for every entry at each step comes first (see
+    // `syncAll`); what only bodies and contacts read comes after it.
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, kept from when it joined (its object's for good)
-    std::uint64_t id = 0;
+    const GameObject* owner = nullptr;  // the collider's object
     bool live = true;        // enabled and in the Bullet world
     bool destroyed = false;  // its pairs end without exits
     bool hasBody = false;    // a rigid body on its object (a moving side)
-    Key key;
     bool built = false;
     bool builtMoving = false;  // in the moving group of Bullet's filter
-    std::unique_ptr<btCollisionShape> shape;
+    bool firstCollider = false;  // the first collider of the body's object: the one it moves
+    bool inWorld = false;
+    bool leaving = false;  // out of play, still in Bullet until the next step takes it out
+    Key key;
+    std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
+    Handle<Rigidbody> rb;
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
+    // The collider's own type, found once.
+    BoxCollider* box = nullptr;
+    SphereCollider* sphere = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    CharacterController* controller = nullptr;
+    Vector3 scale{1, 1, 1};                 // the object's world scale, as absolute values
     Matrix4x4 synced;                           // the object's world matrix last taken or written
     // The world rotation the Bullet object's basis was last made from, and
     // the half size of its box in that basis (before Bullet's contact
@@ -93,23 +104,16 @@ struct Entry {
     Quaternion rotation{std::nanf(""), 0, 0, 0};
     btVector3 extent{0, 0, 0};
     bool extentKnown = false;
+
+    std::weak_ptr<Component> weak;
+    std::uint64_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
     Vector3 sentVelocity, sentAngular;          // the body's velocities last written to its component
     // A kinematic body's turn rate as Bullet last worked it out, from these
     // two bases over this step (see DynamicsWorld::saveKinematicState).
     btMatrix3x3 turnFrom, turnTo;
     btScalar turnStep = 0;
     btVector3 turnRate{0, 0, 0};
-    Handle<Rigidbody> rb;
-    bool firstCollider = false;  // the first collider of the body's object: the one it moves
-    std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
-    Vector3 scale{1, 1, 1};                 // the object's world scale, as absolute values
-    // The collider's own type, found once.
-    BoxCollider* box = nullptr;
-    SphereCollider* sphere = nullptr;
-    CapsuleCollider* capsule = nullptr;
-    CharacterController* controller = nullptr;
-    bool inWorld = false;
-    bool leaving = false;  // out of play, still in Bullet until the next step takes it out
 
     // (Main thread only: a collider not expired stays alive through the check.)
     bool alive() const { return !weak.expired() && !collider->isDestroyed(); }
@@ -818,11 +822,15 @@ void syncAll(World& w, bool forStep) {
     for (std::size_t i = 0; i < n; ++i) {
         // The entries, their objects and transforms lie apart in memory: the
         // next ones are asked for ahead of their turn.
-        if (i + 2 < n) __builtin_prefetch(w.entries[i + 2].get());
+        if (i + 2 < n) {
+            const char* ahead = reinterpret_cast<const char*>(w.entries[i + 2].get());
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);  // its first part
+        }
         if (i + 1 < n) {
             const Entry& next = *w.entries[i + 1];
             __builtin_prefetch(next.transform);
             __builtin_prefetch(next.object.get());
+            __builtin_prefetch(&next.owner->components());
         }
         auto& e = w.entries[i];
         if (!e->live) continue;
@@ -1220,6 +1228,7 @@ void Collider::OnEnable() {
             e.destroyed = false;
             e.built = false;
             e.transform = &transform();
+            e.owner = &gameObject();
             w.joined = true;
             return;
         }
@@ -1228,6 +1237,7 @@ void Collider::OnEnable() {
     e->weak = weak_from_this();
     e->collider = this;
     e->transform = &transform();
+    e->owner = &gameObject();
     e->controller = dynamic_cast<CharacterController*>(this);
     e->box = dynamic_cast<BoxCollider*>(this);
     e->sphere = dynamic_cast<SphereCollider*>(this);
