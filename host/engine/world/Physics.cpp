@@ -505,6 +505,7 @@ struct World {
     std::uint64_t syncedReleases = ~std::uint64_t(0);  // Scene::releases() at the last full pass
     std::uint64_t syncedMarks = ~std::uint64_t(0);     // Scene::destroyMarks() then
     bool joined = false;              // a collider joined since the last sync
+    std::size_t outOfPlay = 0;        // entries not live at the last sync for a step
     std::vector<Component*> delivery;  // kept for the contact walk's next use
 
     World() {
@@ -819,6 +820,7 @@ void syncAll(World& w, bool forStep) {
     const auto marks = Scene::destroyMarks();
     const bool marked = joined || marks != w.syncedMarks;
     const std::size_t n = w.entries.size();
+    std::size_t out = 0;
     for (std::size_t i = 0; i < n; ++i) {
         // The entries, their objects and transforms lie apart in memory: the
         // next ones are asked for ahead of their turn.
@@ -833,15 +835,20 @@ void syncAll(World& w, bool forStep) {
             __builtin_prefetch(&next.owner->components());
         }
         auto& e = w.entries[i];
-        if (!e->live) continue;
+        if (!e->live) {
+            ++out;
+            continue;
+        }
         if (freed ? !e->alive() : marked && e->collider->isDestroyed()) {
             e->live = false;
             e->destroyed = true;
             leaveWorld(w, *e);
+            ++out;
             continue;
         }
         syncEntry(w, *e, forStep);
     }
+    if (forStep) w.outOfPlay = out;
     w.syncedChanges = Transform::changeCount();
     w.syncedReleases = releases;
     w.syncedMarks = marks;
@@ -1080,9 +1087,11 @@ void stepWorld() {
         }
     }
     w.pairs = std::move(now);
-    // Entries out of the world have no pairs left.
+    // Entries out of the world have no pairs left. (Nothing between the sync
+    // and here takes an entry out of play, so with none out then there is
+    // none to drop.)
     std::vector<std::unique_ptr<Entry>> gone;
-    std::erase_if(w.entries, [&](std::unique_ptr<Entry>& e) {
+    if (w.outOfPlay) std::erase_if(w.entries, [&](std::unique_ptr<Entry>& e) {
         if (e->live) return false;
         if (e->leaving) std::erase(w.leaving, e.get());
         removeFromWorld(w, *e);
