@@ -90,6 +90,7 @@ struct Entry {
     Key key;
     std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
     Handle<Rigidbody> rb;
+    std::unique_ptr<btCollisionShape> shape;    // (goes after the object that uses it)
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
     // The collider's own type, found once.
     BoxCollider* box = nullptr;
@@ -107,7 +108,6 @@ struct Entry {
 
     std::weak_ptr<Component> weak;
     std::uint64_t id = 0;
-    std::unique_ptr<btCollisionShape> shape;
     Vector3 sentVelocity, sentAngular;          // the body's velocities last written to its component
     // A kinematic body's turn rate as Bullet last worked it out, from these
     // two bases over this step (see DynamicsWorld::saveKinematicState).
@@ -312,7 +312,7 @@ struct Broadphase : btDbvtBroadphase {
         } else if (p->stage == kFlatStage) {
             p->leaf->volume = box;  // a jump: no padding ahead
         } else {
-            m_sets[FIXED_SET].update(p->leaf, box);
+            m_sets[FIXED_SET].update(p->leaf, box);  // a jump: no padding ahead
         }
         p->m_aabbMin = aabbMin;
         p->m_aabbMax = aabbMax;
