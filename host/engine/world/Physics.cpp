@@ -74,17 +74,30 @@ struct Key {
 };
 
 struct Entry {
-    std::weak_ptr<Component> weak;
+    // What the sync reads for every entry at each step comes first (see
+    // `syncAll`); what only bodies and contacts read comes after it.
     Collider* collider = nullptr;
-    std::uint64_t id = 0;
+    Transform* transform = nullptr;  // the collider's, kept from when it joined (its object's for good)
+    const GameObject* owner = nullptr;  // the collider's object
     bool live = true;        // enabled and in the Bullet world
     bool destroyed = false;  // its pairs end without exits
     bool hasBody = false;    // a rigid body on its object (a moving side)
-    Key key;
     bool built = false;
     bool builtMoving = false;  // in the moving group of Bullet's filter
-    std::unique_ptr<btCollisionShape> shape;
+    bool firstCollider = false;  // the first collider of the body's object: the one it moves
+    bool inWorld = false;
+    bool leaving = false;  // out of play, still in Bullet until the next step takes it out
+    Key key;
+    std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
+    Handle<Rigidbody> rb;
+    std::unique_ptr<btCollisionShape> shape;    // (goes after the object that uses it)
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Kind::Body
+    // The collider's own type, found once.
+    BoxCollider* box = nullptr;
+    SphereCollider* sphere = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    CharacterController* controller = nullptr;
+    Vector3 scale{1, 1, 1};                 // the object's world scale, as absolute values
     Matrix4x4 synced;                           // the object's world matrix last taken or written
     // The world rotation the Bullet object's basis was last made from, and
     // the half size of its box in that basis (before Bullet's contact
@@ -92,23 +105,15 @@ struct Entry {
     Quaternion rotation{std::nanf(""), 0, 0, 0};
     btVector3 extent{0, 0, 0};
     bool extentKnown = false;
+
+    std::weak_ptr<Component> weak;
+    std::uint64_t id = 0;
     Vector3 sentVelocity, sentAngular;          // the body's velocities last written to its component
     // A kinematic body's turn rate as Bullet last worked it out, from these
     // two bases over this step (see DynamicsWorld::saveKinematicState).
     btMatrix3x3 turnFrom, turnTo;
     btScalar turnStep = 0;
     btVector3 turnRate{0, 0, 0};
-    Handle<Rigidbody> rb;
-    bool firstCollider = false;  // the first collider of the body's object: the one it moves
-    std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
-    Vector3 scale{1, 1, 1};                 // the object's world scale, as absolute values
-    // The collider's own type, found once.
-    BoxCollider* box = nullptr;
-    SphereCollider* sphere = nullptr;
-    CapsuleCollider* capsule = nullptr;
-    CharacterController* controller = nullptr;
-    bool inWorld = false;
-    bool leaving = false;  // out of play, still in Bullet until the next step takes it out
 
     // (Main thread only: a collider not expired stays alive through the check.)
     bool alive() const { return !weak.expired() && !collider->isDestroyed(); }
@@ -149,20 +154,65 @@ struct PairCache : btHashedOverlappingPairCache {
 
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+// The groups a member of `group` may pair with (Bullet pairs two objects when
+// each one's group is in the other's mask).
+int filterMask(int group) {
+    switch (group) {
+        case kStaticGroup: return kMovingTriggerGroup | kDynamicGroup;
+        case kMovingGroup: return kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
+        case kStaticTriggerGroup: return kMovingGroup | kMovingTriggerGroup | kDynamicGroup;
+        default: return kAllGroups;
+    }
+}
+
 // Bullet's tree broadphase, with the objects that never pair with one another
-// (static solids and the solids that only follow their transforms, such as a
-// crowd of character controllers) kept in its second tree. The broadphase
-// searches pairs within the first tree and between the two, never within the
-// second, so those objects cost no search among themselves; each keeps its
-// box padded ahead of its latest move, so one that moves steadily is put back
-// in the tree every few steps rather than at each.
+// kept out of its first tree. Static solids live in its second tree; the
+// broadphase searches pairs within the first tree and between the two, never
+// within the second. The solids that only follow their transforms (a crowd of
+// character controllers, moving every step) are kept in neither: they sit in
+// a flat list of boxes sorted along one axis, which stays nearly sorted from
+// step to step, and the pair search, ray casts and box queries walk it beside
+// the trees. Each of those boxes is kept as the second tree would keep its
+// leaf (padded ahead of its latest move, so one that moves steadily changes
+// its box every few steps), and Bullet's own clean-up of the pair cache
+// reads it through the proxy's leaf as it reads a tree's.
 struct Broadphase : btDbvtBroadphase {
     using btDbvtBroadphase::btDbvtBroadphase;
     static constexpr int kApart = kStaticGroup | kMovingGroup;
+    static constexpr int kFlatStage = STAGECOUNT + 1;  // in the flat list, in no tree or stage list
     static constexpr btScalar kLookAhead = 8;  // steps of the latest move the padding covers
     static constexpr btScalar kMaxAhead = 3;   // at most so far along each axis
 
+    // A box of the flat list: the proxy's leaf, in no tree.
+    struct Flat {
+        btDbvtNode node;
+        btDbvtProxy* proxy = nullptr;
+    };
+    // A box as plain numbers, touching another as the trees' boxes touch.
+    struct Box {
+        btScalar lo[3], hi[3];
+        static Box of(const btDbvtVolume& v) {
+            return {{v.Mins().x(), v.Mins().y(), v.Mins().z()}, {v.Maxs().x(), v.Maxs().y(), v.Maxs().z()}};
+        }
+        bool touches(const Box& o) const {
+            return !(o.hi[0] < lo[0] || hi[0] < o.lo[0] || o.hi[1] < lo[1] || hi[1] < o.lo[1] || o.hi[2] < lo[2] ||
+                     hi[2] < o.lo[2]);
+        }
+    };
+    std::vector<Flat*> flat;          // sorted by the low side of the box along `axis` (when `unsorted` is false)
+    std::vector<btScalar> flatLows;   // those low sides, in the same order
+    std::vector<Box> flatBoxes;       // the boxes, in the same order
+    Box flatBounds{};                 // around them all
+    btScalar flatSpan = 0;            // the widest box along `axis`
+    int axis = 2;
+    bool unsorted = false;
+
+    ~Broadphase() {
+        for (Flat* f : flat) delete f;
+    }
+
     static bool apart(const btBroadphaseProxy* p) { return (p->m_collisionFilterGroup & ~kApart) == 0; }
+    static bool inFlat(const btBroadphaseProxy* p) { return static_cast<const btDbvtProxy*>(p)->stage == kFlatStage; }
     static void unlink(btDbvtProxy* p, btDbvtProxy*& list) {
         if (p->links[0]) p->links[0]->links[1] = p->links[1];
         else list = p->links[1];
@@ -184,12 +234,43 @@ struct Broadphase : btDbvtBroadphase {
             m_sets[DYNAMIC_SET].remove(p->leaf);
             btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
             box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
-            p->leaf = m_sets[FIXED_SET].insert(box, p);
-            p->stage = STAGECOUNT;
-            link(p, m_stageRoots[STAGECOUNT]);
+            if (group == kMovingGroup) {
+                auto* f = new Flat;
+                f->node.volume = box;
+                f->node.parent = nullptr;
+                f->node.childs[1] = nullptr;
+                f->node.data = p;
+                f->proxy = p;
+                p->leaf = &f->node;
+                p->stage = kFlatStage;
+                p->links[0] = p->links[1] = nullptr;
+                flat.push_back(f);
+                unsorted = true;
+            } else {
+                p->leaf = m_sets[FIXED_SET].insert(box, p);
+                p->stage = STAGECOUNT;
+                link(p, m_stageRoots[STAGECOUNT]);
+            }
             m_needcleanup = true;
         }
         return p;
+    }
+
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        if (!inFlat(proxy)) {
+            btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+            return;
+        }
+        auto* p = static_cast<btDbvtProxy*>(proxy);
+        auto it = std::find_if(flat.begin(), flat.end(), [&](const Flat* f) { return f->proxy == p; });
+        if (it != flat.end()) {
+            delete *it;
+            flat.erase(it);
+            unsorted = true;
+        }
+        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
+        btAlignedFree(p);
+        m_needcleanup = true;
     }
 
     // What a box update to the same box would do for a proxy that did not
@@ -198,7 +279,7 @@ struct Broadphase : btDbvtBroadphase {
     // would no longer meet the solids kept there).
     void keep(btBroadphaseProxy* proxy) {
         auto* p = static_cast<btDbvtProxy*>(proxy);
-        if (p->stage == STAGECOUNT || p->stage == m_stageCurrent) return;
+        if (p->stage >= STAGECOUNT || p->stage == m_stageCurrent) return;
         unlink(p, m_stageRoots[p->stage]);
         p->stage = m_stageCurrent;
         link(p, m_stageRoots[m_stageCurrent]);
@@ -207,7 +288,7 @@ struct Broadphase : btDbvtBroadphase {
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override {
         auto* p = static_cast<btDbvtProxy*>(proxy);
-        if (!apart(p) || p->stage != STAGECOUNT) {
+        if (!apart(p) || p->stage < STAGECOUNT) {
             btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
             return;
         }
@@ -216,13 +297,138 @@ struct Broadphase : btDbvtBroadphase {
         if (Intersect(p->leaf->volume, box)) {
             btVector3 ahead = (aabbMin - p->m_aabbMin) * kLookAhead;
             for (int i = 0; i < 3; ++i) ahead[i] = std::clamp(ahead[i], -kMaxAhead, kMaxAhead);
-            moved = m_sets[FIXED_SET].update(p->leaf, box, ahead, gDbvtMargin);
+            if (p->stage == kFlatStage) {
+                // As the tree's update of a leaf with a padding ahead.
+                if (p->leaf->volume.Contain(box)) {
+                    moved = false;
+                } else {
+                    box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+                    box.SignedExpand(ahead);
+                    p->leaf->volume = box;
+                }
+            } else {
+                moved = m_sets[FIXED_SET].update(p->leaf, box, ahead, gDbvtMargin);
+            }
+        } else if (p->stage == kFlatStage) {
+            p->leaf->volume = box;  // a jump: no padding ahead
         } else {
             m_sets[FIXED_SET].update(p->leaf, box);  // a jump: no padding ahead
         }
         p->m_aabbMin = aabbMin;
         p->m_aabbMax = aabbMax;
-        if (moved) m_needcleanup = true;
+        if (moved) {
+            m_needcleanup = true;
+            if (p->stage == kFlatStage) unsorted = true;
+        }
+    }
+
+    // Sorts the flat list along the axis its boxes spread widest on (kept
+    // while no other is clearly wider). The list moves little between steps,
+    // so an insertion sort mostly only checks it; a list in disorder is
+    // sorted afresh.
+    void sortFlat() {
+        if (!unsorted) return;
+        unsorted = false;
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (const Flat* f : flat) {
+            lo.setMin(f->node.volume.Mins());
+            hi.setMax(f->node.volume.Mins());
+        }
+        const btVector3 spread = hi - lo;
+        int widest = spread.maxAxis();
+        const bool turn = !flat.empty() && widest != axis && spread[widest] > spread[axis] * btScalar(1.25);
+        if (turn) axis = widest;
+        const int a = axis;
+        auto low = [a](const Flat* f) { return f->node.volume.Mins()[a]; };
+        std::size_t moves = 0;
+        const std::size_t cap = 8 * flat.size() + 16;
+        bool done = !turn;
+        for (std::size_t i = 1; done && i < flat.size(); ++i) {
+            Flat* f = flat[i];
+            const btScalar k = low(f);
+            std::size_t j = i;
+            for (; j > 0 && low(flat[j - 1]) > k; --j) {
+                flat[j] = flat[j - 1];
+                if (++moves > cap) break;
+            }
+            flat[j] = f;
+            if (moves > cap) done = false;
+        }
+        if (!done) std::stable_sort(flat.begin(), flat.end(), [&](const Flat* x, const Flat* y) { return low(x) < low(y); });
+        flatLows.resize(flat.size());
+        flatBoxes.resize(flat.size());
+        flatSpan = 0;
+        for (std::size_t i = 0; i < flat.size(); ++i) {
+            const Box b = Box::of(flat[i]->node.volume);
+            flatBoxes[i] = b;
+            flatLows[i] = b.lo[a];
+            flatSpan = std::max(flatSpan, b.hi[a] - b.lo[a]);
+            for (int k = 0; k < 3; ++k) {
+                flatBounds.lo[k] = i == 0 ? b.lo[k] : std::min(flatBounds.lo[k], b.lo[k]);
+                flatBounds.hi[k] = i == 0 ? b.hi[k] : std::max(flatBounds.hi[k], b.hi[k]);
+            }
+        }
+    }
+
+    // Calls `f` with the place in the list of each flat box whose extent
+    // along the axis may reach [lo, hi] (a few more, never fewer).
+    template <class F>
+    void walkFlat(btScalar lo, btScalar hi, F&& f) {
+        sortFlat();
+        const btScalar slack = btScalar(1e-3) + (std::fabs(lo) + std::fabs(hi)) * btScalar(1e-5);
+        lo -= flatSpan + slack;
+        hi += slack;
+        auto it = std::lower_bound(flatLows.begin(), flatLows.end(), lo);
+        for (std::size_t i = std::size_t(it - flatLows.begin()); i < flatLows.size() && flatLows[i] <= hi; ++i) f(i);
+    }
+
+    // The pairs of the first tree's objects with the flat list's, found as
+    // the search between the two trees finds them, before Bullet's own pass.
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        if (!flat.empty()) {
+            sortFlat();
+            const int flatGroup = kMovingGroup, flatMask = filterMask(kMovingGroup);
+            for (int s = 0; s < STAGECOUNT; ++s)
+                for (btDbvtProxy* p = m_stageRoots[s]; p; p = p->links[1]) {
+                    if (!(p->m_collisionFilterGroup & flatMask) || !(p->m_collisionFilterMask & flatGroup)) continue;
+                    const Box v = Box::of(p->leaf->volume);
+                    if (!v.touches(flatBounds)) continue;
+                    walkFlat(v.lo[axis], v.hi[axis], [&](std::size_t i) {
+                        if (!v.touches(flatBoxes[i])) return;
+                        btDbvtProxy* pa = p;
+                        btDbvtProxy* pb = flat[i]->proxy;
+                        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+                        m_paircache->addOverlappingPair(pa, pb);
+                        ++m_newpairs;
+                    });
+                }
+        }
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+    void rayTest(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& cb, const btVector3& aabbMin,
+                 const btVector3& aabbMax) override {
+        btDbvtBroadphase::rayTest(from, to, cb, aabbMin, aabbMax);
+        if (flat.empty()) return;
+        sortFlat();
+        const int a = axis;
+        walkFlat(std::min(from[a], to[a]) + aabbMin[a], std::max(from[a], to[a]) + aabbMax[a], [&](std::size_t i) {
+            const btDbvtVolume& v = flat[i]->node.volume;
+            const btVector3 bounds[2] = {v.Mins() - aabbMax, v.Maxs() - aabbMin};
+            btScalar tmin = 1, lambdaMin = 0;
+            if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, lambdaMin, cb.m_lambda_max))
+                cb.process(flat[i]->proxy);
+        });
+    }
+
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& cb) override {
+        btDbvtBroadphase::aabbTest(aabbMin, aabbMax, cb);
+        if (flat.empty()) return;
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        sortFlat();
+        walkFlat(aabbMin[axis], aabbMax[axis], [&](std::size_t i) {
+            if (Intersect(flat[i]->node.volume, bounds)) cb.process(flat[i]->proxy);
+        });
     }
 };
 
@@ -299,6 +505,7 @@ struct World {
     std::uint64_t syncedReleases = ~std::uint64_t(0);  // Scene::releases() at the last full pass
     std::uint64_t syncedMarks = ~std::uint64_t(0);     // Scene::destroyMarks() then
     bool joined = false;              // a collider joined since the last sync
+    std::size_t outOfPlay = 0;        // entries not live at the last sync for a step
     std::vector<Component*> delivery;  // kept for the contact walk's next use
 
     World() {
@@ -448,7 +655,7 @@ btTransform poseOf(const Collider& c) {
 // a move that only translates costs an addition per side.
 void place(World& w, Entry& e) {
     const Collider& c = *e.collider;
-    const Transform& t = c.transform();
+    const Transform& t = *e.transform;
     btCollisionObject& o = *e.object;
     const Quaternion rot = t.rotation();
     btTransform pose(o.getWorldTransform().getBasis(), bt(t.TransformPoint(c.center)));
@@ -486,17 +693,6 @@ int filterGroup(const Entry& e) {
     if (e.dynamicBody()) return kDynamicGroup;
     if (e.key.trigger) return e.moving() ? kMovingTriggerGroup : kStaticTriggerGroup;
     return e.moving() ? kMovingGroup : kStaticGroup;
-}
-
-// The groups a member of `group` may pair with (Bullet pairs two objects when
-// each one's group is in the other's mask).
-int filterMask(int group) {
-    switch (group) {
-        case kStaticGroup: return kMovingTriggerGroup | kDynamicGroup;
-        case kMovingGroup: return kStaticTriggerGroup | kMovingTriggerGroup | kDynamicGroup;
-        case kStaticTriggerGroup: return kMovingGroup | kMovingTriggerGroup | kDynamicGroup;
-        default: return kAllGroups;
-    }
 }
 
 void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
@@ -561,10 +757,10 @@ bool sameBasis(const Matrix4x4& a, const Matrix4x4& b) {
 // Follows moves, field changes and the object's rigid body coming or going.
 void syncEntry(World& w, Entry& e, bool forStep) {
     Collider* c = e.collider;
-    const Matrix4x4& m = c->transform().localToWorldMatrix();
+    const Matrix4x4& m = e.transform->localToWorldMatrix();
     const bool moved = !e.built || !sameMatrix(m, e.synced);
     // Only a change of the matrix's rotation and scale part can change the scale.
-    if (moved && (!e.built || !sameBasis(m, e.synced))) e.scale = absv(c->transform().lossyScale());
+    if (moved && (!e.built || !sameBasis(m, e.synced))) e.scale = absv(e.transform->lossyScale());
     const auto& comps = c->gameObject().components();
     // Adding or removing a component changes the count; a rigid body marked
     // destroyed already tests as absent through its handle.
@@ -623,16 +819,36 @@ void syncAll(World& w, bool forStep) {
     const bool freed = releases != w.syncedReleases;
     const auto marks = Scene::destroyMarks();
     const bool marked = joined || marks != w.syncedMarks;
-    for (auto& e : w.entries) {
-        if (!e->live) continue;
+    const std::size_t n = w.entries.size();
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        // The entries, their objects and transforms lie apart in memory: the
+        // next ones are asked for ahead of their turn.
+        if (i + 2 < n) {
+            const char* ahead = reinterpret_cast<const char*>(w.entries[i + 2].get());
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);  // its first part
+        }
+        if (i + 1 < n) {
+            const Entry& next = *w.entries[i + 1];
+            __builtin_prefetch(next.transform);
+            __builtin_prefetch(next.object.get());
+            __builtin_prefetch(&next.owner->components());
+        }
+        auto& e = w.entries[i];
+        if (!e->live) {
+            ++out;
+            continue;
+        }
         if (freed ? !e->alive() : marked && e->collider->isDestroyed()) {
             e->live = false;
             e->destroyed = true;
             leaveWorld(w, *e);
+            ++out;
             continue;
         }
         syncEntry(w, *e, forStep);
     }
+    if (forStep) w.outOfPlay = out;
     w.syncedChanges = Transform::changeCount();
     w.syncedReleases = releases;
     w.syncedMarks = marks;
@@ -871,9 +1087,11 @@ void stepWorld() {
         }
     }
     w.pairs = std::move(now);
-    // Entries out of the world have no pairs left.
+    // Entries out of the world have no pairs left. (Nothing between the sync
+    // and here takes an entry out of play, so with none out then there is
+    // none to drop.)
     std::vector<std::unique_ptr<Entry>> gone;
-    std::erase_if(w.entries, [&](std::unique_ptr<Entry>& e) {
+    if (w.outOfPlay) std::erase_if(w.entries, [&](std::unique_ptr<Entry>& e) {
         if (e->live) return false;
         if (e->leaving) std::erase(w.leaving, e.get());
         removeFromWorld(w, *e);
@@ -1018,6 +1236,8 @@ void Collider::OnEnable() {
             e.live = true;
             e.destroyed = false;
             e.built = false;
+            e.transform = &transform();
+            e.owner = &gameObject();
             w.joined = true;
             return;
         }
@@ -1025,6 +1245,8 @@ void Collider::OnEnable() {
     auto e = std::make_unique<Entry>();
     e->weak = weak_from_this();
     e->collider = this;
+    e->transform = &transform();
+    e->owner = &gameObject();
     e->controller = dynamic_cast<CharacterController*>(this);
     e->box = dynamic_cast<BoxCollider*>(this);
     e->sphere = dynamic_cast<SphereCollider*>(this);

@@ -594,4 +594,72 @@ TEST_F(PhysicsTest, ACharacterControllerSlidesAlongWallsAndStandsOnGround) {
     EXPECT_EQ(o->transform().position(), before);
 }
 
+// A crowd of controllers laid out in a row, then in the reverse order, then
+// along another axis, then with one member thrown far off: queries and
+// triggers find each member where it is after each step.
+TEST_F(PhysicsTest, QueriesAndTriggersFindEveryControllerOfACrowdAsItIsRearranged) {
+    constexpr int n = 20;
+    // Zones on a layer of their own, out of the queries' way.
+    for (const auto& [name, at] : {std::pair{"ZoneX", Vector3{15, 0, 0}}, std::pair{"ZoneZ", Vector3{0, 0, 15}}}) {
+        auto* zone = collider(name, at, "Tile");
+        zone->isTrigger = true;
+        log(zone);
+    }
+    const int crowdMask = LayerMask::GetMask("Default");
+    std::vector<CharacterController*> crowd;
+    for (int i = 0; i < n; ++i)
+        crowd.push_back(GameObject::Create("C" + std::to_string(i))->AddComponent<CharacterController>());
+    struct Layout {
+        const char* name;
+        std::function<Vector3(int)> at;
+        Ray row;                           // along the row, from before its first place
+        std::vector<std::string> entered;  // sorted, "Stay" lines left out
+    };
+    const Layout layouts[] = {
+        {"along x", [](int i) { return Vector3{3.0f * float(i), 0, 0}; }, Ray({-5, 0, 0}, {1, 0, 0}),
+         {"ZoneX.TriggerEnter(C5)"}},
+        {"reversed", [](int i) { return Vector3{3.0f * float(n - 1 - i), 0, 0}; }, Ray({-5, 0, 0}, {1, 0, 0}),
+         {"ZoneX.TriggerEnter(C14)", "ZoneX.TriggerExit(C5)"}},
+        {"along z", [](int i) { return Vector3{0, 0, 3.0f * float(i)}; }, Ray({0, 0, -5}, {0, 0, 1}),
+         {"ZoneX.TriggerExit(C14)", "ZoneZ.TriggerEnter(C5)"}},
+        {"one thrown off",
+         [](int i) { return i == 7 ? Vector3{500, 0, -400} : Vector3{0, 0, 3.0f * float(i)}; },
+         Ray({0, 0, -5}, {0, 0, 1}), {}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        for (int i = 0; i < n; ++i) crowd[size_t(i)]->transform().setPosition(layout.at(i));
+        Engine::step(kStep);
+        std::vector<std::string> entered;
+        for (const std::string& line : take())
+            if (line.find("Stay(") == std::string::npos) entered.push_back(line);
+        std::sort(entered.begin(), entered.end());
+        EXPECT_EQ(entered, layout.entered);
+
+        std::vector<std::pair<float, Collider*>> byDistance;
+        for (int i = 0; i < n; ++i) {
+            const Vector3 p = layout.at(i);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Ray({p.x, 10, p.z}, {0, -1, 0}), hit, Physics::kInfinity, crowdMask)) << i;
+            EXPECT_EQ(hit.collider, crowd[size_t(i)]);
+            EXPECT_NEAR(hit.distance, 9, 1e-3);
+            EXPECT_EQ(Physics::OverlapSphere(p, 0.2f, crowdMask), (std::vector<Collider*>{crowd[size_t(i)]}));
+            if (std::fabs(p.x) + std::fabs(p.z) < 100)
+                byDistance.emplace_back(Vector3::Distance(p, layout.row.origin), crowd[size_t(i)]);
+        }
+        std::sort(byDistance.begin(), byDistance.end());
+        std::vector<Collider*> expected, got;
+        for (const auto& [d, c] : byDistance) expected.push_back(c);
+        for (const RaycastHit& h : Physics::RaycastAll(layout.row, 200, crowdMask)) got.push_back(h.collider);
+        EXPECT_EQ(got, expected);
+    }
+    // A member's sweep stops short of the next one in the row, and queries
+    // find it where it stopped.
+    auto flags = crowd[0]->Move({0, 0, 5});
+    EXPECT_EQ(flags, platform::CollisionFlags::Sides);
+    const Vector3 stopped = crowd[0]->transform().position();
+    EXPECT_NEAR(stopped.z, 3 - 1 - crowd[0]->skinWidth, 0.02f);
+    EXPECT_EQ(Physics::OverlapSphere(stopped, 0.2f, crowdMask), (std::vector<Collider*>{crowd[0]}));
+}
+
 }  // namespace
