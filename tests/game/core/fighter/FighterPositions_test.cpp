@@ -128,4 +128,29 @@ TEST_F(FighterPositionsTest, ATieAcrossCellsGoesToTheEarlierOfTheList) {
     EXPECT_EQ(positions.Nearest(list, from, 1000), right);
 }
 
+// A fighter destroyed between two searches of one frame is passed over from
+// then on, in a short list as in a gridded one, and so is one destroyed while
+// tied with a later fighter: the next nearest (or the tied one) is chosen.
+TEST_F(FighterPositionsTest, AFighterDestroyedBetweenSearchesOfAFrameIsPassedOver) {
+    for (const std::size_t crowd : {std::size_t(4), FighterPositions::kGridFrom + 20}) {
+        SCOPED_TRACE(crowd);
+        for (AICharacter* c : list) GameObject::Destroy(&c->gameObject());
+        list.clear();
+        host::Engine::step();
+        for (std::size_t i = 0; i < crowd; ++i) make({float(i % 6) * 4 + 20, 0, float(i / 6) * 4 + 20});
+        AICharacter* nearest = make({1, 0, 0});
+        AICharacter* tiedEarlier = make({0, 0, 2});
+        AICharacter* tiedLater = make({0, 0, -2});
+        const Vector3 from{0, 0, 0};
+        EXPECT_EQ(positions.Nearest(list, from, 100), nearest);
+        GameObject::Destroy(&nearest->gameObject());
+        EXPECT_EQ(positions.Nearest(list, from, 100), tiedEarlier);
+        GameObject::Destroy(&tiedEarlier->gameObject());
+        EXPECT_EQ(positions.Nearest(list, from, 100), tiedLater);
+        GameObject::Destroy(&tiedLater->gameObject());
+        EXPECT_EQ(positions.Nearest(list, from, 100), walk(from, 100));
+        EXPECT_EQ(positions.Nearest(list, from, 3), nullptr);
+    }
+}
+
 }  // namespace
