@@ -148,12 +148,14 @@ void FighterPositions::buildGrid() {
     gridded_ = true;
 }
 
-// The searcher's cell and the eight around it first, each row of them one
-// run of items. Someone found there bounds the search: everyone at least as
-// near lies in the rows and columns of cells that the square of that size
-// around the searcher touches (a cell is a monotonic function of the
-// position), and only the part of them not yet looked at is read. Nobody
-// found: the rings further out, nearest first.
+// With nobody found yet, the searcher's cell and the eight around it first,
+// each row of them one run of items (nobody there either: the rings further
+// out, nearest first). Someone found bounds the rest: everyone at least as
+// near lies in the cells that the circle of that distance around the
+// searcher touches, row by row from the searcher's outward, each row read as
+// the one run of cells its chord of the circle spans (a cell is a monotonic
+// function of the position), less what was already read. The circle shrinks
+// with every nearer one found.
 void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) const {
     const auto binX = [&](float x) { return int(std::clamp((x - originX_) * inverseCell_, 0.0f, float(columns_ - 1))); };
     const auto binZ = [&](float z) { return int(std::clamp((z - originZ_) * inverseCell_, 0.0f, float(rows_ - 1))); };
@@ -164,25 +166,39 @@ void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) con
             best.offer(cellItems_[k].world, cellItems_[k].index, from);
     };
     const int cx = binX(from.x), cz = binZ(from.z);
-    const int i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, columns_ - 1);
-    const int j0 = std::max(cz - 1, 0), j1 = std::min(cz + 1, rows_ - 1);
-    for (int j = j0; j <= j1; ++j) scan(j, i0, i1);
+    // The block already read: none, or the 3 x 3 around the searcher.
+    int i0 = 0, i1 = -1, j0 = 0, j1 = -1;
     if (best.index == UINT32_MAX) {
-        searchRings(best, from, cx, cz);
-        return;
+        i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, columns_ - 1);
+        j0 = std::max(cz - 1, 0), j1 = std::min(cz + 1, rows_ - 1);
+        for (int j = j0; j <= j1; ++j) scan(j, i0, i1);
+        if (best.index == UINT32_MAX) {
+            searchRings(best, from, cx, cz);
+            return;
+        }
     }
-    // Positions are binned, and this square measured, with a rounding error
+    // Positions are binned, and cell bounds measured, with a rounding error
     // far below the margin.
-    const float reach = best.distance * (1 + 1e-4f) + slack_ + 4e-6f * std::max(std::fabs(from.x), std::fabs(from.z));
-    const int x0 = binX(from.x - reach), x1 = binX(from.x + reach);
-    const int z0 = binZ(from.z - reach), z1 = binZ(from.z + reach);
-    for (int j = z0; j <= z1; ++j) {
+    const float slack = slack_ + 4e-6f * std::max(std::fabs(from.x), std::fabs(from.z));
+    const auto row = [&](int j) {
+        const float reach = best.distance * (1 + 1e-4f) + slack;
+        const float z0 = originZ_ + float(j) * cell_;
+        const float dz = std::max(0.0f, std::max(z0 - from.z, from.z - (z0 + cell_)));
+        if (dz > reach) return false;
+        const float half = std::sqrt(reach * reach - dz * dz) + slack;
+        const int x0 = binX(from.x - half), x1 = binX(from.x + half);
         if (j < j0 || j > j1) {
             scan(j, x0, x1);
-            continue;
+        } else {
+            if (x0 < i0) scan(j, x0, std::min(x1, i0 - 1));
+            if (x1 > i1) scan(j, std::max(x0, i1 + 1), x1);
         }
-        if (x0 < i0) scan(j, x0, i0 - 1);
-        if (x1 > i1) scan(j, i1 + 1, x1);
+        return true;
+    };
+    row(cz);
+    for (int j = cz + 1; j < rows_ && row(j); ++j) {
+    }
+    for (int j = cz - 1; j >= 0 && row(j); --j) {
     }
 }
 
@@ -230,7 +246,8 @@ void FighterPositions::searchRings(Best& best, const platform::Vector3& from, in
     }
 }
 
-void FighterPositions::search(Best& best, const platform::Vector3& from) const {
+void FighterPositions::search(Best& best, const platform::Vector3& from, std::uint32_t place) const {
+    if (place < entries_.size() && entries_[place].object) best.offer(entries_[place].world, place, from);
     if (gridded_ && std::isfinite(from.x) && std::isfinite(from.z)) {
         searchGrid(best, from);
         for (std::uint32_t i : loose_)
@@ -251,7 +268,7 @@ void FighterPositions::drop(std::uint32_t i) {
 }
 
 AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, const platform::Vector3& from,
-                                       float radius) {
+                                       float radius, std::uint32_t* place) {
     const std::int64_t frame = platform::Time::frameCount();
     const std::uint64_t changes = platform::Transform::changeCount();
     if (frame != frame_ || !sameList(list)) {
@@ -263,10 +280,13 @@ AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, co
     changes_ = changes;
 
     // The nearest of those taken; one destroyed since then leaves the search
-    // for good, and the search is made again without it.
+    // for good, and the search is made again without it. (Measured first and
+    // destroyed, the one at `place` may have narrowed the search too much;
+    // then it is the one chosen, and leaves.)
     for (;;) {
         Best best{radius, radius * radius * (1 + 1e-5f)};
-        search(best, from);
+        search(best, from, place ? *place : UINT32_MAX);
+        if (place) *place = best.index;
         if (best.index == UINT32_MAX) return nullptr;
         AICharacter* nearest = entries_[best.index].fighter;
         if (!isGone(nearest)) return nearest;

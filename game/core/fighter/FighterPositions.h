@@ -34,7 +34,12 @@ public:
     // The fighter of `list` nearest to `from` (straight 3-D distance) and
     // strictly nearer than `radius`, the earliest in list order on a tie;
     // entries that are null or destroyed are skipped. nullptr when none.
-    AICharacter* Nearest(const std::vector<AICharacter*>& list, const platform::Vector3& from, float radius);
+    // `place`, when given, is a place in the list to measure first (the one
+    // chosen last time, say: the answer is never farther than whoever stands
+    // there, which keeps the search small); any value will do. It is set to
+    // the chosen fighter's place.
+    AICharacter* Nearest(const std::vector<AICharacter*>& list, const platform::Vector3& from, float radius,
+                         std::uint32_t* place = nullptr);
 
     // `turned` (a fighter of either list) changed only its rotation, which
     // took Transform::changeCount() from `before` to now: unless a fighter of
@@ -79,7 +84,7 @@ private:
     void refresh();
     void clear();
     void buildGrid();
-    void search(Best& best, const platform::Vector3& from) const;
+    void search(Best& best, const platform::Vector3& from, std::uint32_t place) const;
     void searchGrid(Best& best, const platform::Vector3& from) const;
     void searchRings(Best& best, const platform::Vector3& from, int cx, int cz) const;
     void drop(std::uint32_t i);
