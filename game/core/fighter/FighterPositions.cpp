@@ -23,6 +23,7 @@ void FighterPositions::clear() {
     entries_.clear();
     fighters_.clear();
     releases_ = 0;
+    marks_ = 0;
     parent_ = nullptr;
     shared_ = false;
     frame_ = -1;
@@ -42,6 +43,7 @@ bool FighterPositions::sameList(const std::vector<AICharacter*>& list) {
 
 void FighterPositions::take(const std::vector<AICharacter*>& list) {
     releases_ = platform::Scene::releases();
+    marks_ = platform::Scene::destroyMarks();
     fighters_.assign(list.begin(), list.end());
     entries_.clear();
     entries_.reserve(list.size());
@@ -289,7 +291,7 @@ AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, co
         if (place) *place = best.index;
         if (best.index == UINT32_MAX) return nullptr;
         AICharacter* nearest = entries_[best.index].fighter;
-        if (!isGone(nearest)) return nearest;
+        if (platform::Scene::destroyMarks() == marks_ || !isGone(nearest)) return nearest;
         drop(best.index);
     }
 }

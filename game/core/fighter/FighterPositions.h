@@ -92,6 +92,9 @@ private:
     std::vector<Entry> entries_;
     std::vector<AICharacter*> fighters_;  // the list as taken, for a quick comparison
     std::uint64_t releases_ = 0;          // platform::Scene::releases() when taken or last checked
+    // platform::Scene::destroyMarks() when taken: while it stands still, none
+    // of the fighters taken alive has been destroyed since.
+    std::uint64_t marks_ = 0;
     // The parent all the fighters shared when taken (`shared_` false: they had several).
     const platform::GameObject* parent_ = nullptr;
     bool shared_ = false;
