@@ -121,7 +121,8 @@ bool AICharacter::HasTargets() {
 AICharacter* AICharacter::GetClosestTarget() {
     const std::vector<AICharacter*>* list = opponentList();
     FighterBattle* battle = battleController();
-    if (list && battle) return battle->PositionsOf(*list).Nearest(*list, transform().position(), kTargetSearchRadius);
+    if (list && battle)
+        return battle->PositionsOf(*list).Nearest(*list, transform().position(), kTargetSearchRadius, &targetPlace_);
     const std::vector<AICharacter*> targets = GetTargets();
     const platform::Vector3 here = transform().position();
     float best = kTargetSearchRadius;

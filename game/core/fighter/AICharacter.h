@@ -10,6 +10,7 @@
 // its lists inside a hit (a death, the end of the fight) never invalidates a
 // walk in progress; the nearest-opponent search reads the battle's shared
 // positions of the list instead, and calls nothing while it reads.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -111,6 +112,9 @@ private:
         platform::Quaternion to;
     };
     LastLook look_;
+    // Where in the opponents' list the last nearest-opponent search chose
+    // (a starting point for the next one; any value will do).
+    std::uint32_t targetPlace_ = UINT32_MAX;
 };
 
 }  // namespace Tovu

@@ -1,14 +1,21 @@
 #include "game/core/fighter/DamageDisplay.h"
 #include "game/core/fighter/DamageDisplayManager.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
 #include "platform/Time.h"
 
 namespace Tovu {
 
 void DamageDisplay::Init() {
-    isActive = false;
+    becomeIdle();
     gameObject().SetActive(false);
+}
+
+void DamageDisplay::becomeIdle() {
+    isActive = false;
+    if (DamageDisplayManager* pool = pool_.get()) pool->firstIdle_ = std::min(pool->firstIdle_, slot_);
 }
 
 void DamageDisplay::Show(const std::string& content, const platform::Color& colour,
@@ -32,7 +39,7 @@ void DamageDisplay::Update() {
     const platform::Vector3 risen = self.position() + platform::Vector3::up() * (speed * dt);
     self.setPosition(risen);
     if (lifeTime >= 1) {
-        isActive = false;
+        becomeIdle();
         gameObject().SetActive(false);
     }
     platform::GameObject* cam = lookAt_.get(targetLookAt);
@@ -67,6 +74,7 @@ void DamageDisplayManager::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     container.clear();
+    firstIdle_ = 0;
     for (int i = 0; i < 15; ++i) makeOne();
 }
 
@@ -76,6 +84,8 @@ DamageDisplay* DamageDisplayManager::makeOne() {
     DamageDisplay* d = platform::GameObject::Instantiate(templ, &gameObject());
     if (!d) return nullptr;
     d->Init();
+    d->pool_ = handle<DamageDisplayManager>();
+    d->slot_ = container.size();
     container.push_back(d->handle<DamageDisplay>());
     return d;
 }
@@ -92,15 +102,20 @@ platform::GameObject* DamageDisplayManager::camera() {
 DamageDisplay* DamageDisplayManager::Add(const std::string& content, const platform::Color& colour,
                                          const platform::Vector3& position) {
     Initialize();
-    for (auto& h : container) {
-        DamageDisplay* d = h.get();
+    for (std::size_t i = std::min(firstIdle_, container.size()); i < container.size(); ++i) {
+        DamageDisplay* d = container[i].get();
         if (d && !d->isActive) {
+            firstIdle_ = i + 1;
             d->Show(content, colour, position, camera());
             return d;
         }
     }
+    firstIdle_ = container.size();
     DamageDisplay* d = makeOne();
-    if (d) d->Show(content, colour, position, camera());
+    if (d) {
+        firstIdle_ = container.size();
+        d->Show(content, colour, position, camera());
+    }
     return d;
 }
 

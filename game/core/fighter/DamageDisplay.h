@@ -10,6 +10,8 @@
 
 namespace Tovu {
 
+class DamageDisplayManager;
+
 class DamageDisplay : public platform::Copyable<DamageDisplay> {
 public:
     platform::Handle<platform::TextMesh> text;
@@ -27,7 +29,13 @@ public:
     void remapReferences(const platform::CloneMap& map) override;
 
 private:
+    friend class DamageDisplayManager;
+    // Going idle, tells the pool that holds it at `slot_` (a copy tells the
+    // pool of its original, which costs that pool only a longer look).
+    void becomeIdle();
     HeldPointer<platform::GameObject> lookAt_;
+    platform::Handle<DamageDisplayManager> pool_;
+    std::size_t slot_ = 0;
 };
 
 }  // namespace Tovu

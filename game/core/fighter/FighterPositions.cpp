@@ -23,6 +23,7 @@ void FighterPositions::clear() {
     entries_.clear();
     fighters_.clear();
     releases_ = 0;
+    marks_ = 0;
     parent_ = nullptr;
     shared_ = false;
     frame_ = -1;
@@ -42,6 +43,7 @@ bool FighterPositions::sameList(const std::vector<AICharacter*>& list) {
 
 void FighterPositions::take(const std::vector<AICharacter*>& list) {
     releases_ = platform::Scene::releases();
+    marks_ = platform::Scene::destroyMarks();
     fighters_.assign(list.begin(), list.end());
     entries_.clear();
     entries_.reserve(list.size());
@@ -123,7 +125,7 @@ void FighterPositions::buildGrid() {
     // next cell's start, put back by one shift).
     const std::size_t count = std::size_t(columns_) * std::size_t(rows_);
     cellStart_.assign(count + 1, 0);
-    cellOf_.assign(entries_.size(), UINT32_MAX);
+    slotOf_.assign(entries_.size(), UINT32_MAX);
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (!placeable(e)) {
@@ -132,22 +134,80 @@ void FighterPositions::buildGrid() {
         }
         const int ci = std::clamp(int((e.world.x - originX_) * inverseCell_), 0, columns_ - 1);
         const int cj = std::clamp(int((e.world.z - originZ_) * inverseCell_), 0, rows_ - 1);
-        cellOf_[i] = std::uint32_t(cj * columns_ + ci);
-        ++cellStart_[cellOf_[i] + 1];
+        slotOf_[i] = std::uint32_t(cj * columns_ + ci);
+        ++cellStart_[slotOf_[i] + 1];
     }
     for (std::size_t c = 0; c < count; ++c) cellStart_[c + 1] += cellStart_[c];
     cellItems_.resize(placed);
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (cellOf_[i] != UINT32_MAX) cellItems_[cellStart_[cellOf_[i]]++] = {entries_[i].world, std::uint32_t(i)};
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (slotOf_[i] == UINT32_MAX) continue;
+        const std::uint32_t slot = cellStart_[slotOf_[i]]++;
+        cellItems_[slot] = {entries_[i].world, std::uint32_t(i)};
+        slotOf_[i] = slot;
+    }
     std::copy_backward(cellStart_.begin(), cellStart_.end() - 1, cellStart_.end());
     cellStart_[0] = 0;
     gridded_ = true;
 }
 
-// Rings of cells around the searcher's cell, nearest first, each cell looked
-// into only while it could hold someone at least as near as the best so far;
-// the search ends when every cell left lies beyond it.
+// With nobody found yet, the searcher's cell and the eight around it first,
+// each row of them one run of items (nobody there either: the rings further
+// out, nearest first). Someone found bounds the rest: everyone at least as
+// near lies in the cells that the circle of that distance around the
+// searcher touches, row by row from the searcher's outward, each row read as
+// the one run of cells its chord of the circle spans (a cell is a monotonic
+// function of the position), less what was already read. The circle shrinks
+// with every nearer one found.
 void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) const {
+    const auto binX = [&](float x) { return int(std::clamp((x - originX_) * inverseCell_, 0.0f, float(columns_ - 1))); };
+    const auto binZ = [&](float z) { return int(std::clamp((z - originZ_) * inverseCell_, 0.0f, float(rows_ - 1))); };
+    const auto scan = [&](int j, int i0, int i1) {
+        const std::size_t row = std::size_t(j) * std::size_t(columns_);
+        const std::uint32_t end = cellStart_[row + std::size_t(i1) + 1];
+        for (std::uint32_t k = cellStart_[row + std::size_t(i0)]; k < end; ++k)
+            best.offer(cellItems_[k].world, cellItems_[k].index, from);
+    };
+    const int cx = binX(from.x), cz = binZ(from.z);
+    // The block already read: none, or the 3 x 3 around the searcher.
+    int i0 = 0, i1 = -1, j0 = 0, j1 = -1;
+    if (best.index == UINT32_MAX) {
+        i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, columns_ - 1);
+        j0 = std::max(cz - 1, 0), j1 = std::min(cz + 1, rows_ - 1);
+        for (int j = j0; j <= j1; ++j) scan(j, i0, i1);
+        if (best.index == UINT32_MAX) {
+            searchRings(best, from, cx, cz);
+            return;
+        }
+    }
+    // Positions are binned, and cell bounds measured, with a rounding error
+    // far below the margin.
+    const float slack = slack_ + 4e-6f * std::max(std::fabs(from.x), std::fabs(from.z));
+    const auto row = [&](int j) {
+        const float reach = best.distance * (1 + 1e-4f) + slack;
+        const float z0 = originZ_ + float(j) * cell_;
+        const float dz = std::max(0.0f, std::max(z0 - from.z, from.z - (z0 + cell_)));
+        if (dz > reach) return false;
+        const float half = std::sqrt(reach * reach - dz * dz) + slack;
+        const int x0 = binX(from.x - half), x1 = binX(from.x + half);
+        if (j < j0 || j > j1) {
+            scan(j, x0, x1);
+        } else {
+            if (x0 < i0) scan(j, x0, std::min(x1, i0 - 1));
+            if (x1 > i1) scan(j, std::max(x0, i1 + 1), x1);
+        }
+        return true;
+    };
+    row(cz);
+    for (int j = cz + 1; j < rows_ && row(j); ++j) {
+    }
+    for (int j = cz - 1; j >= 0 && row(j); --j) {
+    }
+}
+
+// Rings of cells from the second around the searcher's cell outward, nearest
+// first, each cell looked into only while it could hold someone at least as
+// near as the best so far; the search ends when every cell left lies beyond it.
+void FighterPositions::searchRings(Best& best, const platform::Vector3& from, int cx, int cz) const {
     // Positions are binned, and cell bounds measured, with a rounding error
     // far below this.
     const float slack = slack_ + 4e-6f * std::max(std::fabs(from.x), std::fabs(from.z));
@@ -156,8 +216,6 @@ void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) con
         const float limit = best.distance * (1 + 1e-4f) + slack;
         return lowerBoundSq > limit * limit;
     };
-    const auto binX = [&](float x) { return int(std::clamp((x - originX_) * inverseCell_, 0.0f, float(columns_ - 1))); };
-    const auto binZ = [&](float z) { return int(std::clamp((z - originZ_) * inverseCell_, 0.0f, float(rows_ - 1))); };
     const auto visit = [&](int i, int j) {
         const float x0 = originX_ + float(i) * cell_, z0 = originZ_ + float(j) * cell_;
         const float dx = std::max(0.0f, std::max(x0 - from.x, from.x - (x0 + cell_)));
@@ -165,13 +223,10 @@ void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) con
         if (beyondSq(dx * dx + dz * dz)) return;
         const std::size_t c = std::size_t(j) * std::size_t(columns_) + std::size_t(i);
         for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k)
-            best.offer(cellItems_[k].world, cellItems_[k].index, entries_[cellItems_[k].index].fighter, from);
+            best.offer(cellItems_[k].world, cellItems_[k].index, from);
     };
-    const int cx = binX(from.x), cz = binZ(from.z);
-    for (int k = 0;; ++k) {
-        if (k == 0) {
-            visit(cx, cz);
-        } else {
+    for (int k = 1;; ++k) {
+        if (k > 1) {
             const int i0 = std::max(cx - k, 0), i1 = std::min(cx + k, columns_ - 1);
             const int j0 = std::max(cz - k + 1, 0), j1 = std::min(cz + k - 1, rows_ - 1);
             if (cz - k >= 0)
@@ -191,11 +246,31 @@ void FighterPositions::searchGrid(Best& best, const platform::Vector3& from) con
         if (cz - k - 1 >= 0) rest = std::min(rest, from.z - (originZ_ + float(cz - k) * cell_));
         if (rest == kInfinity || beyond(rest)) break;
     }
-    for (std::uint32_t i : loose_) best.offer(entries_[i].world, i, entries_[i].fighter, from);
+}
+
+void FighterPositions::search(Best& best, const platform::Vector3& from, std::uint32_t place) const {
+    if (place < entries_.size() && entries_[place].object) best.offer(entries_[place].world, place, from);
+    if (gridded_ && std::isfinite(from.x) && std::isfinite(from.z)) {
+        searchGrid(best, from);
+        for (std::uint32_t i : loose_)
+            if (entries_[i].object) best.offer(entries_[i].world, i, from);
+    } else {
+        for (std::uint32_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].object) best.offer(entries_[i].world, i, from);
+    }
+}
+
+// A fighter destroyed since the list was taken: never offered again.
+void FighterPositions::drop(std::uint32_t i) {
+    entries_[i].object = nullptr;
+    if (gridded_ && slotOf_[i] != UINT32_MAX) {
+        constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+        cellItems_[slotOf_[i]].world = {kNaN, kNaN, kNaN};
+    }
 }
 
 AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, const platform::Vector3& from,
-                                       float radius) {
+                                       float radius, std::uint32_t* place) {
     const std::int64_t frame = platform::Time::frameCount();
     const std::uint64_t changes = platform::Transform::changeCount();
     if (frame != frame_ || !sameList(list)) {
@@ -206,14 +281,19 @@ AICharacter* FighterPositions::Nearest(const std::vector<AICharacter*>& list, co
     }
     changes_ = changes;
 
-    Best best{radius, radius * radius * (1 + 1e-5f)};
-    if (gridded_ && std::isfinite(from.x) && std::isfinite(from.z)) {
-        searchGrid(best, from);
-    } else {
-        for (std::uint32_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].object) best.offer(entries_[i].world, i, entries_[i].fighter, from);
+    // The nearest of those taken; one destroyed since then leaves the search
+    // for good, and the search is made again without it. (Measured first and
+    // destroyed, the one at `place` may have narrowed the search too much;
+    // then it is the one chosen, and leaves.)
+    for (;;) {
+        Best best{radius, radius * radius * (1 + 1e-5f)};
+        search(best, from, place ? *place : UINT32_MAX);
+        if (place) *place = best.index;
+        if (best.index == UINT32_MAX) return nullptr;
+        AICharacter* nearest = entries_[best.index].fighter;
+        if (platform::Scene::destroyMarks() == marks_ || !isGone(nearest)) return nearest;
+        drop(best.index);
     }
-    return best.index == UINT32_MAX ? nullptr : entries_[best.index].fighter;
 }
 
 }  // namespace Tovu

@@ -107,6 +107,37 @@ TEST_F(BarsTest, ANumberRisesThreeUnitsInItsSecondFacingTheCameraThenGoesBackToT
     EXPECT_EQ(manager->Add("3", {}, {}), shown);
 }
 
+// Numbers go idle in the order they were shown, not the pool's: a hit takes
+// the first idle one in creation order, wherever the last hits were placed,
+// and passes over one that was destroyed.
+TEST_F(BarsTest, AHitTakesTheFirstIdleNumberOfThePoolWhicheverWentIdleLast) {
+    GameObject* managerObject = GameObject::Create("DamageDisplayManager");
+    auto* manager = managerObject->AddComponent<Tovu::DamageDisplayManager>();
+    GameObject* templ = GameObject::Create("Number", managerObject);
+    templ->SetActive(false);
+    manager->damageDisplay = templ->AddComponent<Tovu::DamageDisplay>()->handle<Tovu::DamageDisplay>();
+    host::Engine::step();
+    const auto slot = [&](const Tovu::DamageDisplay* d) {
+        for (std::size_t i = 0; i < manager->container.size(); ++i)
+            if (manager->container[i].get() == d) return int(i);
+        return -1;
+    };
+    // 0 and 1 shown first, 2 .. 14 half a second later, then 15 made.
+    manager->Add("a", {}, {});
+    manager->Add("b", {}, {});
+    host::Engine::runFor(0.5);
+    for (int i = 2; i < 15; ++i) manager->Add("c", {}, {});
+    EXPECT_EQ(slot(manager->Add("d", {}, {})), 15);
+    host::Engine::runFor(0.55);  // 0 and 1 idle again
+    EXPECT_EQ(slot(manager->Add("e", {}, {})), 0);
+    GameObject::Destroy(&manager->container[1]->gameObject());
+    EXPECT_EQ(slot(manager->Add("f", {}, {})), 16);  // a new one: 1 is going
+    host::Engine::step();
+    host::Engine::runFor(0.5);  // 2 .. 15 idle
+    EXPECT_EQ(slot(manager->Add("g", {}, {})), 2);
+    EXPECT_EQ(slot(manager->Add("h", {}, {})), 3);
+}
+
 // Under a moved and turned manager, a number's pose each frame is the look at
 // the camera followed by half a turn about its own vertical axis.
 TEST_F(BarsTest, ANumberUnderATurnedParentTakesTheLookAndTheHalfTurnOfAProbe) {

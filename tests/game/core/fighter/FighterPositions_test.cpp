@@ -99,13 +99,22 @@ TEST_F(FighterPositionsTest, ALargeListGivesTheNearestAWalkOverTheListWouldGive)
         list[5] = nullptr;
         std::uniform_real_distribution<float> spot(-30, 60);
         std::uniform_int_distribution<int> lattice(-8, 8);
+        std::uniform_int_distribution<std::uint32_t> anyPlace(0, std::uint32_t(list.size() + 2));
+        std::uint32_t carried = UINT32_MAX;  // from one search to the next, as a fighter keeps it
         for (int q = 0; q < 400; ++q) {
             if (q == 200) GameObject::Destroy(&list[10]->gameObject());
             const Vector3 from = q % 2 ? Vector3{spot(rng), 0, spot(rng)}
                                        : Vector3{float(lattice(rng)), 0, float(lattice(rng))};
             for (const float radius : {100.0f, 2.5f, 0.0f}) {
-                ASSERT_EQ(positions.Nearest(list, from, radius), walk(from, radius))
+                AICharacter* const expected = walk(from, radius);
+                ASSERT_EQ(positions.Nearest(list, from, radius), expected)
                     << "from (" << from.x << ", " << from.y << ", " << from.z << ") within " << radius;
+                // Starting from any place in the list (or beyond it) changes nothing.
+                std::uint32_t place = anyPlace(rng);
+                const std::uint32_t given = place;
+                ASSERT_EQ(positions.Nearest(list, from, radius, &place), expected) << "from place " << given;
+                ASSERT_EQ(positions.Nearest(list, from, radius, &carried), expected) << "from the last choice";
+                ASSERT_EQ(place == UINT32_MAX ? nullptr : list[place], expected);
             }
         }
     }
@@ -126,6 +135,33 @@ TEST_F(FighterPositionsTest, ATieAcrossCellsGoesToTheEarlierOfTheList) {
     EXPECT_EQ(positions.Nearest(list, from, 1000), left);
     std::swap(list.front(), list[list.size() - 1]);
     EXPECT_EQ(positions.Nearest(list, from, 1000), right);
+}
+
+// A fighter destroyed between two searches of one frame is passed over from
+// then on, in a short list as in a gridded one, and so is one destroyed while
+// tied with a later fighter: the next nearest (or the tied one) is chosen.
+TEST_F(FighterPositionsTest, AFighterDestroyedBetweenSearchesOfAFrameIsPassedOver) {
+    for (const std::size_t crowd : {std::size_t(4), FighterPositions::kGridFrom + 20}) {
+        SCOPED_TRACE(crowd);
+        for (AICharacter* c : list) GameObject::Destroy(&c->gameObject());
+        list.clear();
+        host::Engine::step();
+        for (std::size_t i = 0; i < crowd; ++i) make({float(i % 6) * 4 + 20, 0, float(i / 6) * 4 + 20});
+        AICharacter* nearest = make({1, 0, 0});
+        AICharacter* tiedEarlier = make({0, 0, 2});
+        AICharacter* tiedLater = make({0, 0, -2});
+        const Vector3 from{0, 0, 0};
+        // Searched afresh, and from the place chosen last (the one that fell).
+        std::uint32_t place = UINT32_MAX;
+        EXPECT_EQ(positions.Nearest(list, from, 100, &place), nearest);
+        GameObject::Destroy(&nearest->gameObject());
+        EXPECT_EQ(positions.Nearest(list, from, 100, &place), tiedEarlier);
+        GameObject::Destroy(&tiedEarlier->gameObject());
+        EXPECT_EQ(positions.Nearest(list, from, 100), tiedLater);
+        GameObject::Destroy(&tiedLater->gameObject());
+        EXPECT_EQ(positions.Nearest(list, from, 100, &place), walk(from, 100));
+        EXPECT_EQ(positions.Nearest(list, from, 3), nullptr);
+    }
 }
 
 }  // namespace
