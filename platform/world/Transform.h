@@ -33,15 +33,25 @@ public:
     void setLocalScale(const Vector3& s);
 
     // In the world.
-    Vector3 position() const;
+    Vector3 position() const {
+        if (positionDirty_) refreshPosition();
+        read_ = true;
+        return world_.GetPosition();
+    }
     void setPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        refreshIfDirty();
+        return worldRotation_;
+    }
     void setRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(const Vector3& angles) { setRotation(Quaternion::Euler(angles)); }
     // The world scale, as near as a vector can say it under rotated parents.
     Vector3 lossyScale() const;
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        refreshIfDirty();
+        return world_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     // The object's axes in the world.
@@ -107,6 +117,14 @@ private:
     // Brings the world values up to date: all of them, or the position alone.
     void refresh() const;
     void refreshPosition() const;
+    // What a read of the world values does: nothing to work out when neither
+    // part waits.
+    void refreshIfDirty() const {
+        if (positionDirty_ || basisDirty_)
+            refresh();
+        else
+            read_ = true;
+    }
 
     GameObject* owner_ = nullptr;
     Vector3 localPosition_;

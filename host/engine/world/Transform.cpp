@@ -81,19 +81,9 @@ void Transform::setLocalScale(const Vector3& s) {
     markTurned();
 }
 
-Vector3 Transform::position() const {
-    refreshPosition();
-    return world_.GetPosition();
-}
-
 void Transform::setPosition(const Vector3& p) {
     const Transform* up = parent();
     setLocalPosition(up ? up->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-    refresh();
-    return worldRotation_;
 }
 
 inline void Transform::writeRotation(Quaternion q) {
@@ -111,11 +101,6 @@ Vector3 Transform::lossyScale() const {
     const Vector3 cy = undo * Vector3{w.m[1][0], w.m[1][1], w.m[1][2]};
     const Vector3 cz = undo * Vector3{w.m[2][0], w.m[2][1], w.m[2][2]};
     return {cx.x, cy.y, cz.z};
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    refresh();
-    return world_;
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
