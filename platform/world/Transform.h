@@ -112,6 +112,9 @@ private:
     void markDirty();
     void markMoved();
     void markTurned();
+    // markDirty on every child, unless none was refreshed since they were
+    // all last marked.
+    void markChildrenDirty();
     // Counts a change of a transform read since the last one it counted.
     void countChange();
     // Brings the world values up to date: all of them, or the position alone.
@@ -144,6 +147,12 @@ private:
     mutable bool basisDirty_ = true;
     // Some world value was read since the last change this one counted.
     mutable bool read_ = false;
+    // A child's world position, or the rest of its world values, was worked
+    // out since the children were last all marked for it. While one is false,
+    // every child (and so everything below) is marked for that part and no
+    // child was read since, and a mark of this one leaves them alone.
+    mutable bool positionCleanBelow_ = false;
+    mutable bool basisCleanBelow_ = false;
 };
 
 }  // namespace platform
