@@ -211,12 +211,15 @@ void AllyRunner::OnTriggerEnter(const platform::Collider& other) {
 
 void AllyRunner::LateUpdate() {
     if (pendingHazards_.empty()) return;
-    auto contacts = std::move(pendingHazards_);
-    pendingHazards_.clear();
-    for (auto& h : contacts) {
-        if (isDead || isDestroyed()) return;
+    // The contacts move to a list of their own (both lists keep their room,
+    // so a frame of contacts allocates nothing); one recorded meanwhile waits
+    // for the next pass.
+    handling_.swap(pendingHazards_);
+    for (auto& h : handling_) {
+        if (isDead || isDestroyed()) break;
         if (GameObject* other = h.get()) handleHazard(other);
     }
+    handling_.clear();
 }
 
 void AllyRunner::handleHazard(GameObject* other) {
@@ -267,6 +270,7 @@ void AllyRunner::remapReferences(const platform::CloneMap& map) {
     links::remap(map, endingDefend_);
     crowd_ = map.remap(crowd_);
     pendingHazards_.clear();
+    handling_.clear();
 }
 
 // ---------------------------------------------------------------- gatherer
