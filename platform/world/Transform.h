@@ -33,15 +33,25 @@ public:
     void setLocalScale(const Vector3& s);
 
     // In the world.
-    Vector3 position() const;
+    Vector3 position() const {
+        if (positionDirty_) refreshPosition();
+        read_ = true;
+        return world_.GetPosition();
+    }
     void setPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        refreshIfDirty();
+        return worldRotation_;
+    }
     void setRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(const Vector3& angles) { setRotation(Quaternion::Euler(angles)); }
     // The world scale, as near as a vector can say it under rotated parents.
     Vector3 lossyScale() const;
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        refreshIfDirty();
+        return world_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
     // The object's axes in the world.
@@ -102,11 +112,22 @@ private:
     void markDirty();
     void markMoved();
     void markTurned();
+    // markDirty on every child, unless none was refreshed since they were
+    // all last marked.
+    void markChildrenDirty();
     // Counts a change of a transform read since the last one it counted.
     void countChange();
     // Brings the world values up to date: all of them, or the position alone.
     void refresh() const;
     void refreshPosition() const;
+    // What a read of the world values does: nothing to work out when neither
+    // part waits.
+    void refreshIfDirty() const {
+        if (positionDirty_ || basisDirty_)
+            refresh();
+        else
+            read_ = true;
+    }
 
     GameObject* owner_ = nullptr;
     Vector3 localPosition_;
@@ -126,6 +147,12 @@ private:
     mutable bool basisDirty_ = true;
     // Some world value was read since the last change this one counted.
     mutable bool read_ = false;
+    // A child's world position, or the rest of its world values, was worked
+    // out since the children were last all marked for it. While one is false,
+    // every child (and so everything below) is marked for that part and no
+    // child was read since, and a mark of this one leaves them alone.
+    mutable bool positionCleanBelow_ = false;
+    mutable bool basisCleanBelow_ = false;
 };
 
 }  // namespace platform

@@ -248,6 +248,52 @@ TEST_F(TransformTest, WorldValuesStayTrueWhateverWasReadBeforeAWrite) {
         }
 }
 
+// A mark from above reaches every transform read since the last one, also one
+// whose position alone was read, and a child left unread picks the change up
+// when it is read. Each step reads positions only (so nothing else is worked
+// out ahead of the write), then writes, then checks the positions.
+TEST_F(TransformTest, AWriteAboveReachesTransformsWhosePositionAloneWasRead) {
+    auto* root = GameObject::Create("Root");
+    auto* mid = GameObject::Create("Mid", root);
+    auto* leaf = GameObject::Create("Leaf", mid);
+    auto* other = GameObject::Create("Other", mid);
+    mid->transform().setLocalPosition({0, 0, 2});
+    leaf->transform().setLocalPosition({1, 0, 0});
+    other->transform().setLocalPosition({0, 1, 0});
+    platform::Transform* levels[] = {&root->transform(), &mid->transform()};
+
+    struct Step {
+        const char* what;
+        bool readOther;  // besides the leaf
+        platform::Transform* target;
+        void (*write)(platform::Transform&);
+    };
+    const auto turn = [](platform::Transform& t) { t.Rotate(Vector3{0, 90, 0}); };
+    const auto move = [](platform::Transform& t) { t.setLocalPosition(t.localPosition() + Vector3{1, 2, 3}); };
+    const auto scale = [](platform::Transform& t) { t.setLocalScale(t.localScale() * 2.0f); };
+    const Step steps[] = {
+        {"root turns", false, levels[0], turn},
+        {"root moves", false, levels[0], move},
+        {"root moves again", false, levels[0], move},
+        {"mid turns", true, levels[1], turn},
+        {"mid moves", false, levels[1], move},
+        {"root scales", true, levels[0], scale},
+        {"root moves, both read", true, levels[0], move},
+        {"mid turns, both read", true, levels[1], turn},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)leaf->transform().position();
+        if (step.readOther) (void)other->transform().position();
+        step.write(*step.target);
+        platform::Matrix4x4 above;
+        for (platform::Transform* t : levels)
+            above = above * platform::Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        EXPECT_TRUE(near(leaf->transform().position(), above.MultiplyPoint3x4(leaf->transform().localPosition())));
+        EXPECT_TRUE(near(other->transform().position(), above.MultiplyPoint3x4(other->transform().localPosition())));
+    }
+}
+
 // The change count rises once for each transform read since its last counted
 // change, whichever of its world values was read: a reader that sees the same
 // count has seen every transform as it is now.

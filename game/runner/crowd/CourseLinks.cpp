@@ -1,5 +1,9 @@
 #include "game/runner/crowd/CourseLinks.h"
 
+#include <array>
+#include <cstddef>
+#include <typeinfo>
+
 #include "game/core/base/GameStates.h"
 #include "game/core/base/ScreenName.h"
 #include "game/core/fighter/AIAnimator.h"
@@ -109,13 +113,54 @@ void animatorPlayAttack(const platform::Handle<AnimatorHandle>& a) {
     if (auto* h = dynamic_cast<AIAnimator*>(a.get())) h->PlayAttackAnimation();
 }
 
+namespace {
+
+// The hazard kinds a component of one dynamic type is (a bit per Hazard), so
+// that a contact costs one lookup per component in place of five casts.
+unsigned hazardBitsOf(const platform::Component* c) {
+    unsigned bits = 0;
+    if (dynamic_cast<const ObstacleCollider*>(c)) bits |= 1u << unsigned(Hazard::Obstacle);
+    if (dynamic_cast<const TriggerBridge*>(c)) bits |= 1u << unsigned(Hazard::Bridge);
+    if (dynamic_cast<const TriggerDeath*>(c)) bits |= 1u << unsigned(Hazard::Death);
+    if (dynamic_cast<const TriggerEdge*>(c)) bits |= 1u << unsigned(Hazard::Edge);
+    if (dynamic_cast<const TrapTNT*>(c)) bits |= 1u << unsigned(Hazard::TNT);
+    return bits;
+}
+
+// The bits above by dynamic type, learnt as types are met. The same type can
+// show up under more than one type_info object (one per shared library): each
+// gets its entry. Past the cap a type is worked out at each contact.
+struct HazardTypes {
+    struct Entry {
+        const std::type_info* type;
+        unsigned bits;
+    };
+    static constexpr std::size_t kCap = 64;
+    std::array<Entry, kCap> entries{};
+    std::size_t size = 0;
+
+    unsigned bitsOf(const platform::Component* c) {
+        const std::type_info* type = &typeid(*c);
+        for (std::size_t i = 0; i < size; ++i)
+            if (entries[i].type == type) return entries[i].bits;
+        const unsigned bits = hazardBitsOf(c);
+        if (size < kCap) entries[size++] = {type, bits};
+        return bits;
+    }
+};
+
+}  // namespace
+
 Hazard hazardOf(GameObject* obj) {
     if (!obj) return Hazard::None;
-    if (obj->GetComponent<ObstacleCollider>()) return Hazard::Obstacle;
-    if (obj->GetComponent<TriggerBridge>()) return Hazard::Bridge;
-    if (obj->GetComponent<TriggerDeath>()) return Hazard::Death;
-    if (obj->GetComponent<TriggerEdge>()) return Hazard::Edge;
-    if (obj->GetComponent<TrapTNT>()) return Hazard::TNT;
+    // The kinds of every live component together; the first kind in test
+    // order wins, whichever component carries it.
+    static HazardTypes types;
+    unsigned bits = 0;
+    for (const auto& c : obj->components())
+        if (!c->isDestroyed()) bits |= types.bitsOf(c.get());
+    for (Hazard h : {Hazard::Obstacle, Hazard::Bridge, Hazard::Death, Hazard::Edge, Hazard::TNT})
+        if (bits & (1u << unsigned(h))) return h;
     return Hazard::None;
 }
 

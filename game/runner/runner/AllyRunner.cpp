@@ -186,11 +186,12 @@ void AllyRunner::Update() {
             if (dir.sqrMagnitude() > 0) transform().setRotation(platform::Quaternion::LookRotation(dir));
         }
     } else if (hasSlot && links::battleStateNone()) {
-        const float lateral = GetWorldPos().x;
+        platform::Transform& t = transform();
+        const Vector3& at = t.localPosition();
+        const platform::Transform* up = t.parent();
+        const float lateral = up ? at.x + up->localPosition().x : at.x;  // GetWorldPos().x
         if (lateral >= -6.5f && lateral <= 6.5f) {
             if (CrowdController* c = crowd()) slot.y = c->yPosCrowd;
-            platform::Transform& t = transform();
-            const Vector3& at = t.localPosition();
             // A member on its slot stays put (a write would mark it and all
             // below it as moved); one there needs no step toward it.
             if (at.x != slot.x || at.y != slot.y || at.z != slot.z) {
@@ -210,12 +211,15 @@ void AllyRunner::OnTriggerEnter(const platform::Collider& other) {
 
 void AllyRunner::LateUpdate() {
     if (pendingHazards_.empty()) return;
-    auto contacts = std::move(pendingHazards_);
-    pendingHazards_.clear();
-    for (auto& h : contacts) {
-        if (isDead || isDestroyed()) return;
+    // The contacts move to a list of their own (both lists keep their room,
+    // so a frame of contacts allocates nothing); one recorded meanwhile waits
+    // for the next pass.
+    handling_.swap(pendingHazards_);
+    for (auto& h : handling_) {
+        if (isDead || isDestroyed()) break;
         if (GameObject* other = h.get()) handleHazard(other);
     }
+    handling_.clear();
 }
 
 void AllyRunner::handleHazard(GameObject* other) {
@@ -266,6 +270,7 @@ void AllyRunner::remapReferences(const platform::CloneMap& map) {
     links::remap(map, endingDefend_);
     crowd_ = map.remap(crowd_);
     pendingHazards_.clear();
+    handling_.clear();
 }
 
 // ---------------------------------------------------------------- gatherer

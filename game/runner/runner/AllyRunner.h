@@ -82,6 +82,7 @@ private:
     HeldPointer<AllyShooter> heldShooter_;
     float jumpBase_ = 0;  // the height the running jump started from
     std::vector<platform::Handle<platform::GameObject>> pendingHazards_;
+    std::vector<platform::Handle<platform::GameObject>> handling_;  // LateUpdate's
 };
 
 // The trigger volume around a free runner that detects a member's touch.

@@ -81,19 +81,9 @@ void Transform::setLocalScale(const Vector3& s) {
     markTurned();
 }
 
-Vector3 Transform::position() const {
-    refreshPosition();
-    return world_.GetPosition();
-}
-
 void Transform::setPosition(const Vector3& p) {
     const Transform* up = parent();
     setLocalPosition(up ? up->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::rotation() const {
-    refresh();
-    return worldRotation_;
 }
 
 inline void Transform::writeRotation(Quaternion q) {
@@ -111,11 +101,6 @@ Vector3 Transform::lossyScale() const {
     const Vector3 cy = undo * Vector3{w.m[1][0], w.m[1][1], w.m[1][2]};
     const Vector3 cz = undo * Vector3{w.m[2][0], w.m[2][1], w.m[2][2]};
     return {cx.x, cy.y, cz.z};
-}
-
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    refresh();
-    return world_;
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
@@ -186,15 +171,15 @@ void Transform::markDirty() {
     countChange();
     if (positionDirty_ && basisDirty_) return;  // everything below is marked already
     positionDirty_ = basisDirty_ = true;
-    if (!owner_) return;
-    for (auto* ch : owner_->children()) ch->transform().markDirty();
+    markChildrenDirty();
 }
 
 void Transform::markMoved() {
     countChange();
     if (positionDirty_) return;  // everything below is marked already
     positionDirty_ = true;
-    if (!owner_) return;
+    if (!owner_ || !positionCleanBelow_) return;
+    positionCleanBelow_ = false;
     for (auto* ch : owner_->children()) ch->transform().markMoved();
 }
 
@@ -202,7 +187,12 @@ void Transform::markTurned() {
     countChange();
     if (basisDirty_) return;  // everything below is marked already
     basisDirty_ = true;
-    if (!owner_) return;
+    markChildrenDirty();
+}
+
+void Transform::markChildrenDirty() {
+    if (!owner_ || !(positionCleanBelow_ || basisCleanBelow_)) return;
+    positionCleanBelow_ = basisCleanBelow_ = false;
     for (auto* ch : owner_->children()) ch->transform().markDirty();
 }
 
@@ -214,6 +204,7 @@ void Transform::refreshPosition() const {
         const auto& m = up->world_.m;
         const Vector3& p = localPosition_;
         for (int r = 0; r < 3; ++r) world_.m[3][r] = m[0][r] * p.x + m[1][r] * p.y + m[2][r] * p.z + m[3][r];
+        up->positionCleanBelow_ = true;
     } else {
         world_.m[3][0] = localPosition_.x;
         world_.m[3][1] = localPosition_.y;
@@ -238,6 +229,7 @@ void Transform::refresh() const {
                 world_.m[c][r] = m[0][r] * local.m[c][0] + m[1][r] * local.m[c][1] + m[2][r] * local.m[c][2];
         // A product of unit rotations is unit to within rounding: it is used as it is.
         worldRotation_ = up->worldRotation_ * localRotation_;
+        up->basisCleanBelow_ = true;
     } else {
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r) world_.m[c][r] = local.m[c][r];

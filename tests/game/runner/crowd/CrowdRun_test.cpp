@@ -364,3 +364,33 @@ TEST_F(CrowdRunTest, TheKeyIsTakenOnceAndStaysAwayUntilTheNextWin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walks over the members follow the list as it is at each walk: a member
+// destroyed without leaving the list drops out at once, before and after it is
+// freed, and entries rearranged by hand are read in their new order.
+TEST_F(CrowdRunTest, WalksFollowMembersDestroyedOrMovedInTheList) {
+    course.growTo(4);
+    const auto walked = [&] {
+        std::vector<AllyRunner*> out;
+        crowd().ForEachMember([&](AllyRunner* r) { out.push_back(r); });
+        return out;
+    };
+    const auto all = crowd().Members();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(walked(), all);
+
+    GameObject::Destroy(&all[2]->gameObject());
+    EXPECT_EQ(crowd().Count(), 3);
+    EXPECT_EQ(walked(), (std::vector<AllyRunner*>{all[0], all[1], all[3]}));
+    host::Engine::step();  // frees it
+    EXPECT_EQ(walked(), (std::vector<AllyRunner*>{all[0], all[1], all[3]}));
+
+    std::swap(crowd().crowd[0], crowd().crowd[3]);
+    EXPECT_EQ(walked(), (std::vector<AllyRunner*>{all[3], all[1], all[0]}));
+    crowd().crowd.pop_back();
+    EXPECT_EQ(walked(), (std::vector<AllyRunner*>{all[3], all[1]}));
+}
+
+}  // namespace

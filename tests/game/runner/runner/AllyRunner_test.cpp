@@ -179,4 +179,20 @@ TEST_F(AllyRunnerTest, ObstaclesKillAndDeathMarkersDropTheRunner) {
     for (auto& r : falling) EXPECT_FALSE(r) << "dead once it landed";
 }
 
+// A contact is handled once, in the frame it came in: the bridge it started is
+// not started again when later contacts come in.
+TEST_F(AllyRunnerTest, AContactIsHandledOnlyInTheFrameItCameIn) {
+    auto* bridge = addMarker<Tovu::TriggerBridge>(3, "BridgeStart");
+    auto* gap = GameObject::Create("Gap");
+    bridge->TriggerDeath = gap->handle();
+    addMarker<Tovu::TriggerBridge>(6, "OtherBridge");
+    addMarker<Tovu::TriggerBridge>(9, "ThirdBridge");
+    host::Engine::runUntil([&] { return !gap->activeSelf(); }, 2);
+    ASSERT_FALSE(gap->activeSelf()) << "the runner reached the bridge's start";
+    gap->SetActive(true);
+    host::Engine::runFor(1.5);  // past both other bridges
+    EXPECT_GT(first->transform().position().z, 9.5f);
+    EXPECT_TRUE(gap->activeSelf());
+}
+
 }  // namespace
