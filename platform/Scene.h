@@ -193,6 +193,8 @@ protected:
 private:
     friend class GameObject;
     friend struct SceneAccess;
+    // What transform() answers once the component left the scene.
+    static Transform& detachedTransform();
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     // The per-frame hooks this type overrides (detail::hookMask), and the frame
@@ -367,6 +369,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
 };
 
+inline Transform& Component::transform() const { return owner_ ? owner_->transform() : detachedTransform(); }
 inline bool Component::isDestroyed() const { return state_.destroyed || !owner_ || owner_->isDestroyed(); }
 inline bool Component::isActiveAndEnabled() const {
     return enabled_ && !isDestroyed() && owner_->activeInHierarchy();

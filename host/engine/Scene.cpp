@@ -372,7 +372,7 @@ void collectLive(GameObject* o, std::vector<GameObject*>& out) {
 
 // --- Component ---
 
-Transform& Component::transform() const { return owner_ ? owner_->transform() : g_placeholderTransform; }
+Transform& Component::detachedTransform() { return g_placeholderTransform; }
 
 const std::string& Component::name() const { return owner_ ? owner_->name() : g_emptyName; }
 
