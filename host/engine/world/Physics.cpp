@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -139,11 +140,54 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+// Where a proxy of the broadphase's flat list of boxes (see Broadphase) is
+// marked as being in no tree.
+constexpr int kFlatStage = btDbvtBroadphase::STAGECOUNT + 1;
+
+// A box of the broadphase's flat list: the proxy's leaf, in no tree. It
+// remembers a few proxies of the first tree whose pair with it is in the
+// pair cache (the cache's removal of that pair takes it off), so that the pair
+// search does not look the pair up again while it lasts.
+struct Flat {
+    static constexpr int kRoom = 4;
+    btDbvtNode node;  // first: the proxy's leaf points at it
+    btDbvtProxy* proxy = nullptr;
+    const btBroadphaseProxy* paired[kRoom] = {};
+    int pairedCount = 0;
+
+    static Flat* of(const btBroadphaseProxy* p) {
+        auto* d = static_cast<const btDbvtProxy*>(p);
+        return d->stage == kFlatStage ? reinterpret_cast<Flat*>(d->leaf) : nullptr;
+    }
+    bool pairs(const btBroadphaseProxy* p) const {
+        for (int i = 0; i < pairedCount; ++i)
+            if (paired[i] == p) return true;
+        return false;
+    }
+    void remember(const btBroadphaseProxy* p) {
+        if (pairedCount < kRoom && !pairs(p)) paired[pairedCount++] = p;
+    }
+    void forget(const btBroadphaseProxy* p) {
+        for (int i = 0; i < pairedCount; ++i)
+            if (paired[i] == p) {
+                paired[i] = paired[--pairedCount];
+                return;
+            }
+    }
+};
+static_assert(std::is_standard_layout_v<Flat>);
+
 // Bullet's pair cache, which can be told that the pairs of the objects being
 // taken out are gone already: Bullet otherwise walks every pair twice for each
-// object it removes.
+// object it removes. Every pair it drops goes through removeOverlappingPair,
+// which keeps the flat boxes' memory of their pairs true.
 struct PairCache : btHashedOverlappingPairCache {
     bool cleared = false;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+        if (Flat* f = Flat::of(a)) f->forget(b);
+        if (Flat* f = Flat::of(b)) f->forget(a);
+        return btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    }
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
         if (!cleared) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
     }
@@ -179,15 +223,9 @@ int filterMask(int group) {
 struct Broadphase : btDbvtBroadphase {
     using btDbvtBroadphase::btDbvtBroadphase;
     static constexpr int kApart = kStaticGroup | kMovingGroup;
-    static constexpr int kFlatStage = STAGECOUNT + 1;  // in the flat list, in no tree or stage list
     static constexpr btScalar kLookAhead = 8;  // steps of the latest move the padding covers
     static constexpr btScalar kMaxAhead = 3;   // at most so far along each axis
 
-    // A box of the flat list: the proxy's leaf, in no tree.
-    struct Flat {
-        btDbvtNode node;
-        btDbvtProxy* proxy = nullptr;
-    };
     // A box as plain numbers, touching another as the trees' boxes touch.
     struct Box {
         btScalar lo[3], hi[3];
@@ -262,13 +300,14 @@ struct Broadphase : btDbvtBroadphase {
             return;
         }
         auto* p = static_cast<btDbvtProxy*>(proxy);
+        // (Its pairs go while its box, which keeps track of them, is still there.)
+        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
         auto it = std::find_if(flat.begin(), flat.end(), [&](const Flat* f) { return f->proxy == p; });
         if (it != flat.end()) {
             delete *it;
             flat.erase(it);
             unsorted = true;
         }
-        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
         btAlignedFree(p);
         m_needcleanup = true;
     }
@@ -395,11 +434,13 @@ struct Broadphase : btDbvtBroadphase {
                     if (!v.touches(flatBounds)) continue;
                     walkFlat(v.lo[axis], v.hi[axis], [&](std::size_t i) {
                         if (!v.touches(flatBoxes[i])) return;
-                        btDbvtProxy* pa = p;
-                        btDbvtProxy* pb = flat[i]->proxy;
-                        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
-                        m_paircache->addOverlappingPair(pa, pb);
                         ++m_newpairs;
+                        Flat& f = *flat[i];
+                        if (f.pairs(p)) return;  // in the cache already
+                        btDbvtProxy* pa = p;
+                        btDbvtProxy* pb = f.proxy;
+                        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+                        if (m_paircache->addOverlappingPair(pa, pb)) f.remember(p);
                     });
                 }
         }
