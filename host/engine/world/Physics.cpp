@@ -863,15 +863,26 @@ void syncAll(World& w, bool forStep) {
     const std::size_t n = w.entries.size();
     std::size_t out = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        // The entries, their objects and transforms lie apart in memory: the
-        // next ones are asked for ahead of their turn.
-        if (i + 2 < n) {
-            const char* ahead = reinterpret_cast<const char*>(w.entries[i + 2].get());
+        // The entries, their colliders, objects and transforms lie apart in
+        // memory: an entry is asked for three turns ahead, what it points at
+        // two turns ahead.
+        if (i + 3 < n) {
+            const char* ahead = reinterpret_cast<const char*>(w.entries[i + 3].get());
             for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);  // its first part
         }
-        if (i + 1 < n) {
-            const Entry& next = *w.entries[i + 1];
-            __builtin_prefetch(next.transform);
+        if (i + 2 < n) {
+            const Entry& next = *w.entries[i + 2];
+            // The transform's world matrix and the flags after it.
+            const char* t = reinterpret_cast<const char*>(next.transform);
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + sizeof(Transform) - 1);
+            // The collider's use count just before it (it shares its block),
+            // its owner and destroyed mark, and its shape's fields.
+            const char* c = reinterpret_cast<const char*>(next.collider);
+            __builtin_prefetch(c - 16);
+            __builtin_prefetch(c + 32);
+            __builtin_prefetch(c + sizeof(Collider) - 16);
+            __builtin_prefetch(c + sizeof(Collider) + 8);
             __builtin_prefetch(next.object.get());
             __builtin_prefetch(&next.owner->components());
         }
