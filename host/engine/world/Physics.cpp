@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -128,6 +127,12 @@ struct Pair {
     Entry* a;  // the older collider
     Entry* b;
     Vector3 point, normal;  // a contact point, and the normal from b toward a
+};
+
+// A pair with its colliders' ids (older first), by which the pairs are kept sorted.
+struct KeyedPair {
+    std::pair<std::uint64_t, std::uint64_t> key;
+    Pair pair;
 };
 
 // Bullet's default pools hold 4096 contact manifolds and as many collision
@@ -536,7 +541,8 @@ struct World {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Entry>> entries;  // by age
     std::unordered_map<const Collider*, Entry*> byCollider;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
+    std::vector<KeyedPair> pairs;  // touching after the last step, by key
+    std::vector<KeyedPair> spare;  // the step's own list, kept for its next use
     std::vector<Entry*> leaving;  // out of play since the last step, still in Bullet
     std::vector<std::pair<Entry*, Entry*>> overlaps;  // the step's touching pairs of `overlapOnly`
     Vector3 gravity{0, -9.81f, 0};
@@ -1039,13 +1045,15 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (dispatcher.needsCollision(oa, ob) && shapesTouch(*oa, *ob)) g->overlaps.emplace_back(a, b);
 }
 
-std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> touchingPairs(World& w) {
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> out;
+// The step's touching pairs, sorted by key; of a pair found twice, the first
+// one found counts.
+void touchingPairs(World& w, std::vector<KeyedPair>& out) {
+    out.clear();
     // A trigger's pair carries no point or normal.
     for (auto [a, b] : w.overlaps) {
         if (!a->live || !b->live || !counts(*a, *b)) continue;
         if (a->id > b->id) std::swap(a, b);
-        out.emplace(std::make_pair(a->id, b->id), Pair{a, b, {}, {}});
+        out.push_back({{a->id, b->id}, Pair{a, b, {}, {}}});
     }
     const int n = w.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -1068,9 +1076,12 @@ std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> touchingPairs(World& w) 
             std::swap(a, b);
             normal = -normal;
         }
-        out.emplace(std::make_pair(a->id, b->id), Pair{a, b, point, normal});
+        out.push_back({{a->id, b->id}, Pair{a, b, point, normal}});
     }
-    return out;
+    auto byKey = [](const KeyedPair& x, const KeyedPair& y) { return x.key < y.key; };
+    std::stable_sort(out.begin(), out.end(), byKey);
+    out.erase(std::unique(out.begin(), out.end(), [](const KeyedPair& x, const KeyedPair& y) { return x.key == y.key; }),
+              out.end());
 }
 
 void deliverTo(Entry& self, Entry& other, Phase phase, const Pair& pair, bool selfIsA) {
@@ -1118,26 +1129,28 @@ void stepWorld() {
     w.overlaps.clear();
     w.world.stepSimulation(Time::fixedDeltaTime(), 0);
     writeBack(w);
-    auto now = touchingPairs(w);
+    std::vector<KeyedPair> now = std::move(w.spare);
+    touchingPairs(w, now);
     std::vector<Event> events;
     auto ip = w.pairs.begin();
     auto in = now.begin();
     // One walk over both sorted sets, in the order of the pairs' ages.
     while (ip != w.pairs.end() || in != now.end()) {
-        if (in == now.end() || (ip != w.pairs.end() && ip->first < in->first)) {
-            const Pair& p = ip->second;
+        if (in == now.end() || (ip != w.pairs.end() && ip->key < in->key)) {
+            const Pair& p = ip->pair;
             if (!p.a->destroyed && !p.b->destroyed && p.a->alive() && p.b->alive())
                 events.push_back({Phase::Exit, p, p.a->live, p.b->live});
             ++ip;
-        } else if (ip == w.pairs.end() || in->first < ip->first) {
-            events.push_back({Phase::Enter, in->second, true, true});
+        } else if (ip == w.pairs.end() || in->key < ip->key) {
+            events.push_back({Phase::Enter, in->pair, true, true});
             ++in;
         } else {
-            events.push_back({Phase::Stay, in->second, true, true});
+            events.push_back({Phase::Stay, in->pair, true, true});
             ++ip;
             ++in;
         }
     }
+    w.spare = std::move(w.pairs);
     w.pairs = std::move(now);
     // Entries out of the world have no pairs left. (Nothing between the sync
     // and here takes an entry out of play, so with none out then there is
