@@ -1166,7 +1166,32 @@ void stepWorld() {
         return true;
     });
     // Pairs and events still point at the entries gone: keep them for the walk.
-    for (const auto& ev : events) {
+    // The objects and components a delivery reads lie apart in memory: those
+    // of the entries in play (whose colliders, objects and components are all
+    // there while nothing was freed since the sync) are asked for ahead, the
+    // objects two events ahead, their components one event ahead.
+    const auto releases = Scene::releases();
+    auto inPlay = [&](const Entry* e) { return e->live && Scene::releases() == releases && releases == w.syncedReleases; };
+    auto askObject = [&](const Entry* e) {
+        if (!inPlay(e)) return;
+        __builtin_prefetch(reinterpret_cast<const char*>(e->collider) - 16);
+        __builtin_prefetch(e->owner);
+        __builtin_prefetch(&e->owner->components());
+    };
+    auto askComponents = [&](const Entry* e) {
+        if (!inPlay(e)) return;
+        for (const auto& c : e->owner->components()) __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 16);
+    };
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        if (k + 2 < events.size()) {
+            askObject(events[k + 2].pair.a);
+            askObject(events[k + 2].pair.b);
+        }
+        if (k + 1 < events.size()) {
+            askComponents(events[k + 1].pair.a);
+            askComponents(events[k + 1].pair.b);
+        }
+        const Event& ev = events[k];
         if (ev.toA) deliverTo(*ev.pair.a, *ev.pair.b, ev.phase, ev.pair, true);
         if (ev.toB) deliverTo(*ev.pair.b, *ev.pair.a, ev.phase, ev.pair, false);
     }
