@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -129,6 +129,12 @@ struct Pair {
     Vector3 point, normal;  // a contact point, and the normal from b toward a
 };
 
+// A pair with its colliders' ids (older first), by which the pairs are kept sorted.
+struct KeyedPair {
+    std::pair<std::uint64_t, std::uint64_t> key;
+    Pair pair;
+};
+
 // Bullet's default pools hold 4096 contact manifolds and as many collision
 // algorithms (about 3.5 MB, taken at once); a battle touches a few hundred
 // pairs at most, and a full pool falls back to the heap.
@@ -139,11 +145,54 @@ btDefaultCollisionConstructionInfo poolSizes() {
     return info;
 }
 
+// Where a proxy of the broadphase's flat list of boxes (see Broadphase) is
+// marked as being in no tree.
+constexpr int kFlatStage = btDbvtBroadphase::STAGECOUNT + 1;
+
+// A box of the broadphase's flat list: the proxy's leaf, in no tree. It
+// remembers a few proxies of the first tree whose pair with it is in the
+// pair cache (the cache's removal of that pair takes it off), so that the pair
+// search does not look the pair up again while it lasts.
+struct Flat {
+    static constexpr int kRoom = 4;
+    btDbvtNode node;  // first: the proxy's leaf points at it
+    btDbvtProxy* proxy = nullptr;
+    const btBroadphaseProxy* paired[kRoom] = {};
+    int pairedCount = 0;
+
+    static Flat* of(const btBroadphaseProxy* p) {
+        auto* d = static_cast<const btDbvtProxy*>(p);
+        return d->stage == kFlatStage ? reinterpret_cast<Flat*>(d->leaf) : nullptr;
+    }
+    bool pairs(const btBroadphaseProxy* p) const {
+        for (int i = 0; i < pairedCount; ++i)
+            if (paired[i] == p) return true;
+        return false;
+    }
+    void remember(const btBroadphaseProxy* p) {
+        if (pairedCount < kRoom && !pairs(p)) paired[pairedCount++] = p;
+    }
+    void forget(const btBroadphaseProxy* p) {
+        for (int i = 0; i < pairedCount; ++i)
+            if (paired[i] == p) {
+                paired[i] = paired[--pairedCount];
+                return;
+            }
+    }
+};
+static_assert(std::is_standard_layout_v<Flat>);
+
 // Bullet's pair cache, which can be told that the pairs of the objects being
 // taken out are gone already: Bullet otherwise walks every pair twice for each
-// object it removes.
+// object it removes. Every pair it drops goes through removeOverlappingPair,
+// which keeps the flat boxes' memory of their pairs true.
 struct PairCache : btHashedOverlappingPairCache {
     bool cleared = false;
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+        if (Flat* f = Flat::of(a)) f->forget(b);
+        if (Flat* f = Flat::of(b)) f->forget(a);
+        return btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    }
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
         if (!cleared) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
     }
@@ -179,15 +228,9 @@ int filterMask(int group) {
 struct Broadphase : btDbvtBroadphase {
     using btDbvtBroadphase::btDbvtBroadphase;
     static constexpr int kApart = kStaticGroup | kMovingGroup;
-    static constexpr int kFlatStage = STAGECOUNT + 1;  // in the flat list, in no tree or stage list
     static constexpr btScalar kLookAhead = 8;  // steps of the latest move the padding covers
     static constexpr btScalar kMaxAhead = 3;   // at most so far along each axis
 
-    // A box of the flat list: the proxy's leaf, in no tree.
-    struct Flat {
-        btDbvtNode node;
-        btDbvtProxy* proxy = nullptr;
-    };
     // A box as plain numbers, touching another as the trees' boxes touch.
     struct Box {
         btScalar lo[3], hi[3];
@@ -262,13 +305,14 @@ struct Broadphase : btDbvtBroadphase {
             return;
         }
         auto* p = static_cast<btDbvtProxy*>(proxy);
+        // (Its pairs go while its box, which keeps track of them, is still there.)
+        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
         auto it = std::find_if(flat.begin(), flat.end(), [&](const Flat* f) { return f->proxy == p; });
         if (it != flat.end()) {
             delete *it;
             flat.erase(it);
             unsorted = true;
         }
-        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
         btAlignedFree(p);
         m_needcleanup = true;
     }
@@ -395,11 +439,13 @@ struct Broadphase : btDbvtBroadphase {
                     if (!v.touches(flatBounds)) continue;
                     walkFlat(v.lo[axis], v.hi[axis], [&](std::size_t i) {
                         if (!v.touches(flatBoxes[i])) return;
-                        btDbvtProxy* pa = p;
-                        btDbvtProxy* pb = flat[i]->proxy;
-                        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
-                        m_paircache->addOverlappingPair(pa, pb);
                         ++m_newpairs;
+                        Flat& f = *flat[i];
+                        if (f.pairs(p)) return;  // in the cache already
+                        btDbvtProxy* pa = p;
+                        btDbvtProxy* pb = f.proxy;
+                        if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
+                        if (m_paircache->addOverlappingPair(pa, pb)) f.remember(p);
                     });
                 }
         }
@@ -495,7 +541,8 @@ struct World {
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<Entry>> entries;  // by age
     std::unordered_map<const Collider*, Entry*> byCollider;
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> pairs;  // touching after the last step
+    std::vector<KeyedPair> pairs;  // touching after the last step, by key
+    std::vector<KeyedPair> spare;  // the step's own list, kept for its next use
     std::vector<Entry*> leaving;  // out of play since the last step, still in Bullet
     std::vector<std::pair<Entry*, Entry*>> overlaps;  // the step's touching pairs of `overlapOnly`
     Vector3 gravity{0, -9.81f, 0};
@@ -822,15 +869,26 @@ void syncAll(World& w, bool forStep) {
     const std::size_t n = w.entries.size();
     std::size_t out = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        // The entries, their objects and transforms lie apart in memory: the
-        // next ones are asked for ahead of their turn.
-        if (i + 2 < n) {
-            const char* ahead = reinterpret_cast<const char*>(w.entries[i + 2].get());
+        // The entries, their colliders, objects and transforms lie apart in
+        // memory: an entry is asked for three turns ahead, what it points at
+        // two turns ahead.
+        if (i + 3 < n) {
+            const char* ahead = reinterpret_cast<const char*>(w.entries[i + 3].get());
             for (int line = 0; line < 4; ++line) __builtin_prefetch(ahead + 64 * line);  // its first part
         }
-        if (i + 1 < n) {
-            const Entry& next = *w.entries[i + 1];
-            __builtin_prefetch(next.transform);
+        if (i + 2 < n) {
+            const Entry& next = *w.entries[i + 2];
+            // The transform's world matrix and the flags after it.
+            const char* t = reinterpret_cast<const char*>(next.transform);
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + sizeof(Transform) - 1);
+            // The collider's use count just before it (it shares its block),
+            // its owner and destroyed mark, and its shape's fields.
+            const char* c = reinterpret_cast<const char*>(next.collider);
+            __builtin_prefetch(c - 16);
+            __builtin_prefetch(c + 32);
+            __builtin_prefetch(c + sizeof(Collider) - 16);
+            __builtin_prefetch(c + sizeof(Collider) + 8);
             __builtin_prefetch(next.object.get());
             __builtin_prefetch(&next.owner->components());
         }
@@ -987,13 +1045,15 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     if (dispatcher.needsCollision(oa, ob) && shapesTouch(*oa, *ob)) g->overlaps.emplace_back(a, b);
 }
 
-std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> touchingPairs(World& w) {
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> out;
+// The step's touching pairs, sorted by key; of a pair found twice, the first
+// one found counts.
+void touchingPairs(World& w, std::vector<KeyedPair>& out) {
+    out.clear();
     // A trigger's pair carries no point or normal.
     for (auto [a, b] : w.overlaps) {
         if (!a->live || !b->live || !counts(*a, *b)) continue;
         if (a->id > b->id) std::swap(a, b);
-        out.emplace(std::make_pair(a->id, b->id), Pair{a, b, {}, {}});
+        out.push_back({{a->id, b->id}, Pair{a, b, {}, {}}});
     }
     const int n = w.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -1016,9 +1076,12 @@ std::map<std::pair<std::uint64_t, std::uint64_t>, Pair> touchingPairs(World& w) 
             std::swap(a, b);
             normal = -normal;
         }
-        out.emplace(std::make_pair(a->id, b->id), Pair{a, b, point, normal});
+        out.push_back({{a->id, b->id}, Pair{a, b, point, normal}});
     }
-    return out;
+    auto byKey = [](const KeyedPair& x, const KeyedPair& y) { return x.key < y.key; };
+    std::stable_sort(out.begin(), out.end(), byKey);
+    out.erase(std::unique(out.begin(), out.end(), [](const KeyedPair& x, const KeyedPair& y) { return x.key == y.key; }),
+              out.end());
 }
 
 void deliverTo(Entry& self, Entry& other, Phase phase, const Pair& pair, bool selfIsA) {
@@ -1066,26 +1129,28 @@ void stepWorld() {
     w.overlaps.clear();
     w.world.stepSimulation(Time::fixedDeltaTime(), 0);
     writeBack(w);
-    auto now = touchingPairs(w);
+    std::vector<KeyedPair> now = std::move(w.spare);
+    touchingPairs(w, now);
     std::vector<Event> events;
     auto ip = w.pairs.begin();
     auto in = now.begin();
     // One walk over both sorted sets, in the order of the pairs' ages.
     while (ip != w.pairs.end() || in != now.end()) {
-        if (in == now.end() || (ip != w.pairs.end() && ip->first < in->first)) {
-            const Pair& p = ip->second;
+        if (in == now.end() || (ip != w.pairs.end() && ip->key < in->key)) {
+            const Pair& p = ip->pair;
             if (!p.a->destroyed && !p.b->destroyed && p.a->alive() && p.b->alive())
                 events.push_back({Phase::Exit, p, p.a->live, p.b->live});
             ++ip;
-        } else if (ip == w.pairs.end() || in->first < ip->first) {
-            events.push_back({Phase::Enter, in->second, true, true});
+        } else if (ip == w.pairs.end() || in->key < ip->key) {
+            events.push_back({Phase::Enter, in->pair, true, true});
             ++in;
         } else {
-            events.push_back({Phase::Stay, in->second, true, true});
+            events.push_back({Phase::Stay, in->pair, true, true});
             ++ip;
             ++in;
         }
     }
+    w.spare = std::move(w.pairs);
     w.pairs = std::move(now);
     // Entries out of the world have no pairs left. (Nothing between the sync
     // and here takes an entry out of play, so with none out then there is
@@ -1101,7 +1166,32 @@ void stepWorld() {
         return true;
     });
     // Pairs and events still point at the entries gone: keep them for the walk.
-    for (const auto& ev : events) {
+    // The objects and components a delivery reads lie apart in memory: those
+    // of the entries in play (whose colliders, objects and components are all
+    // there while nothing was freed since the sync) are asked for ahead, the
+    // objects two events ahead, their components one event ahead.
+    const auto releases = Scene::releases();
+    auto inPlay = [&](const Entry* e) { return e->live && Scene::releases() == releases && releases == w.syncedReleases; };
+    auto askObject = [&](const Entry* e) {
+        if (!inPlay(e)) return;
+        __builtin_prefetch(reinterpret_cast<const char*>(e->collider) - 16);
+        __builtin_prefetch(e->owner);
+        __builtin_prefetch(&e->owner->components());
+    };
+    auto askComponents = [&](const Entry* e) {
+        if (!inPlay(e)) return;
+        for (const auto& c : e->owner->components()) __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 16);
+    };
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        if (k + 2 < events.size()) {
+            askObject(events[k + 2].pair.a);
+            askObject(events[k + 2].pair.b);
+        }
+        if (k + 1 < events.size()) {
+            askComponents(events[k + 1].pair.a);
+            askComponents(events[k + 1].pair.b);
+        }
+        const Event& ev = events[k];
         if (ev.toA) deliverTo(*ev.pair.a, *ev.pair.b, ev.phase, ev.pair, true);
         if (ev.toB) deliverTo(*ev.pair.b, *ev.pair.a, ev.phase, ev.pair, false);
     }

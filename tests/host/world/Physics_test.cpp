@@ -662,4 +662,53 @@ TEST_F(PhysicsTest, QueriesAndTriggersFindEveryControllerOfACrowdAsItIsRearrange
     EXPECT_EQ(Physics::OverlapSphere(stopped, 0.2f, crowdMask), (std::vector<Collider*>{crowd[0]}));
 }
 
+TEST_F(PhysicsTest, AControllerAmongManyMovingTriggersMeetsThemAgainAfterTheyLeaveOrAreReplaced) {
+    // More moving triggers around one controller than the pair search keeps in
+    // mind for it; they leave and come back, or are replaced by new ones.
+    auto* runner = GameObject::Create("Runner");
+    runner->AddComponent<CharacterController>();
+    log(runner->GetComponent<CharacterController>());
+    std::vector<GameObject*> gates;
+    auto addGate = [&](int i) {
+        auto* gate = collider("G" + std::to_string(i), {0, 0, 0});
+        gate->isTrigger = true;
+        gate->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+        return &gate->gameObject();
+    };
+    for (int i = 0; i < 7; ++i) gates.push_back(addGate(i));
+    auto enters = [&] {
+        std::vector<std::string> got;
+        for (const std::string& line : take())
+            if (line.find("Enter(") != std::string::npos || line.find("Exit(") != std::string::npos) got.push_back(line);
+        std::sort(got.begin(), got.end());
+        return got;
+    };
+    auto all = [&](const char* hook) {
+        std::vector<std::string> out;
+        for (auto* g : gates) out.push_back("Runner." + std::string(hook) + "(" + g->name() + ")");
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    Engine::step(kStep);
+    EXPECT_EQ(enters(), all("TriggerEnter"));
+    // Away for a while, far enough for their pairs to go, then back.
+    for (auto* g : gates) g->transform().setPosition({0, 0, 40});
+    Engine::step(kStep);
+    EXPECT_EQ(enters(), all("TriggerExit"));
+    for (int i = 0; i < 5; ++i) Engine::step(kStep);
+    EXPECT_EQ(enters(), std::vector<std::string>{});
+    for (auto* g : gates) g->transform().setPosition({0, 0, 0});
+    Engine::step(kStep);
+    EXPECT_EQ(enters(), all("TriggerEnter"));
+    // Replaced by new ones in the same place (their proxies may take the old ones' memory).
+    for (auto* g : gates) GameObject::Destroy(g);
+    Engine::step(kStep);
+    EXPECT_EQ(enters(), std::vector<std::string>{});
+    for (int i = 0; i < 7; ++i) gates[std::size_t(i)] = addGate(10 + i);
+    Engine::step(kStep);
+    EXPECT_EQ(enters(), all("TriggerEnter"));
+    Engine::step(kStep);
+    EXPECT_EQ(enters(), std::vector<std::string>{});
+}
+
 }  // namespace
