@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kThreads = 8;
 constexpr int kPerThread = 500;
-constexpr int kMaxFrames = 200000;  // a bound for the waits, never reached in a passing run
+// A guard against a hang only: the producers are given the processor at each
+// frame, and on a loaded machine one may still wait long for its turn.
+constexpr int kMaxFrames = 20000000;
 
 class AdsProcessCBThreadsTest : public EngineTest {
 protected:
@@ -39,6 +41,7 @@ protected:
         for (int i = 0; i < kMaxFrames; ++i) {
             if (done()) return true;
             host::Engine::step();
+            std::this_thread::yield();
         }
         return done();
     }
@@ -56,8 +59,7 @@ TEST_F(AdsProcessCBThreadsTest, EntriesQueuedDuringDrainsRunOnceEachInTheOrderOf
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            while (!go.load(std::memory_order_acquire)) {
-            }
+            while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
             for (int i = 0; i < kPerThread; ++i) {
                 auto cb = [&, t, i] {
                     ++runs[t * kPerThread + i];
@@ -95,8 +97,7 @@ TEST_F(AdsProcessCBThreadsTest, WithoutAComponentForeignEntriesAreReportedAndDro
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int b = 0; b < 3; ++b) {
-                while (phase.load(std::memory_order_acquire) < b) {
-                }
+                while (phase.load(std::memory_order_acquire) < b) std::this_thread::yield();
                 for (int i = 0; i < kBatch; ++i) {
                     const int k = (t * 3 + b) * kBatch + i;
                     AdsProcessCB::EnqueueFromAnyThread([&runs, k] { ++runs[k]; });

@@ -30,13 +30,16 @@ namespace {
 
 constexpr int kThreads = 8;
 constexpr int kPerThread = 300;
-constexpr int kMaxFrames = 200000;  // a bound for the waits, never reached in a passing run
+// A guard against a hang only: the producers are given the processor at each
+// frame, and on a loaded machine one may still wait long for its turn.
+constexpr int kMaxFrames = 20000000;
 
 template <typename F>
 bool stepUntil(F done) {
     for (int i = 0; i < kMaxFrames; ++i) {
         if (done()) return true;
         host::Engine::step();
+        std::this_thread::yield();
     }
     return done();
 }
