@@ -20,10 +20,12 @@ namespace platform {
 namespace {
 
 // An animator on the step's list: its life, and the animator itself, read
-// only while the life lasts.
+// only while the life lasts. `object` is its object when listed, only ever
+// asked for ahead of its turn (never read through).
 struct Listed {
     std::weak_ptr<Component> life;
     Animator* animator = nullptr;
+    const GameObject* object = nullptr;
     Animator* live() const { return life.expired() ? nullptr : animator; }
 };
 
@@ -463,7 +465,7 @@ void Animator::OnEnable() {
     }
     if (listed) return;
     listed = true;
-    animators().push_back({weak_from_this(), this});
+    animators().push_back({weak_from_this(), this, &gameObject()});
 }
 
 void Animator::OnDisable() { wasDisabled_ = true; }
@@ -479,6 +481,18 @@ void stepAnimators() {
     // Animators enabled during this step join at the end and move from the next.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // The animators, their counts and their objects lie apart in memory:
+        // what the next turn reads first is asked for ahead of it. A
+        // component made in one allocation with its counts keeps them just
+        // before it. Asking for memory reads nothing, wherever it points.
+        if (i + 1 < n) {
+            const char* next = reinterpret_cast<const char*>(list[i + 1].animator);
+            __builtin_prefetch(next - 16, 1);
+            __builtin_prefetch(next);
+            const char* object = reinterpret_cast<const char*>(list[i + 1].object);
+            __builtin_prefetch(object);
+            __builtin_prefetch(object + 64);
+        }
         platform::Animator* a = list[i].live();
         if (!a || !a->isActiveAndEnabled()) continue;
         // Held through its step: an event may destroy it on the way.
