@@ -88,12 +88,20 @@ struct DelayedCall {
     std::function<void()> action;
 };
 using CallPtr = std::shared_ptr<DelayedCall>;
+// A call on the heap with its keys beside it, so that ordering the heap reads
+// the heap alone.
+struct PendingCall {
+    double due;
+    std::uint64_t seq;
+    CallPtr call;
+    explicit PendingCall(CallPtr c) : due(c->due), seq(c->seq), call(std::move(c)) {}
+};
 struct EarlierCallLast {
-    bool operator()(const CallPtr& a, const CallPtr& b) const {
-        return a->due != b->due ? a->due > b->due : a->seq > b->seq;
+    bool operator()(const PendingCall& a, const PendingCall& b) const {
+        return a.due != b.due ? a.due > b.due : a.seq > b.seq;
     }
 };
-std::vector<CallPtr> g_delayed;  // min-heap by due time, then order of scheduling
+std::vector<PendingCall> g_delayed;  // min-heap by due time, then order of scheduling
 std::unordered_map<const Component*, std::vector<DelayedCall*>> g_callsByOwner;
 std::size_t g_pendingCalls = 0;  // listed, not cancelled
 // The calls being run by the current delayed-call step (they left their owners'
@@ -131,7 +139,7 @@ void cancelWhere(const Component* owner, Match match) {
     // Cancelled calls wait in the heap until their time; keep it from growing
     // past what is pending.
     if (g_delayed.size() > 2 * g_pendingCalls + 64) {
-        std::erase_if(g_delayed, [](const CallPtr& d) { return d->cancelled; });
+        std::erase_if(g_delayed, [](const PendingCall& d) { return d.call->cancelled; });
         std::make_heap(g_delayed.begin(), g_delayed.end(), EarlierCallLast{});
     }
 }
@@ -280,7 +288,7 @@ void Component::Invoke(const std::string& method, float delaySeconds) {
     call->listed = true;
     mine.push_back(call.get());
     ++g_pendingCalls;
-    g_delayed.push_back(std::move(call));
+    g_delayed.emplace_back(std::move(call));
     std::push_heap(g_delayed.begin(), g_delayed.end(), EarlierCallLast{});
 }
 
@@ -426,9 +434,9 @@ void runDelayedCalls() {
     const double now = platform::Time::time();
     const std::int64_t frame = platform::Time::frameCount();
     std::vector<CallPtr> batch, later;
-    while (!heap.empty() && heap.front()->due <= now) {
+    while (!heap.empty() && heap.front().due <= now) {
         std::pop_heap(heap.begin(), heap.end(), platform::EarlierCallLast{});
-        CallPtr d = std::move(heap.back());
+        CallPtr d = std::move(heap.back().call);
         heap.pop_back();
         if (d->cancelled) continue;
         if (d->frame >= frame) {
@@ -439,7 +447,7 @@ void runDelayedCalls() {
         batch.push_back(std::move(d));
     }
     for (auto& d : later) {
-        heap.push_back(std::move(d));
+        heap.emplace_back(std::move(d));
         std::push_heap(heap.begin(), heap.end(), platform::EarlierCallLast{});
     }
     if (batch.empty()) return;
@@ -476,7 +484,7 @@ void scheduleScaled(double delaySeconds, std::function<void()> action) {
     call->seq = ++platform::g_delayedSeq;
     call->frame = platform::Time::frameCount();
     call->action = std::move(action);
-    platform::g_delayed.push_back(std::move(call));
+    platform::g_delayed.emplace_back(std::move(call));
     std::push_heap(platform::g_delayed.begin(), platform::g_delayed.end(), platform::EarlierCallLast{});
 }
 
@@ -507,7 +515,7 @@ void clearRoutinesAndDelayedCalls() {
     platform::g_until.clear();
     platform::g_endOfFrame.clear();
     for (auto& d : platform::g_dueNow) d->cancelled = true;
-    for (auto& d : platform::g_delayed) d->cancelled = true;
+    for (auto& d : platform::g_delayed) d.call->cancelled = true;
     auto delayed = std::move(platform::g_delayed);
     platform::g_delayed.clear();
     platform::g_callsByOwner.clear();
