@@ -85,6 +85,8 @@ struct TweenCore {
     bool inSequence = false;
     bool forward = true;  // the way the current run goes (Yoyo)
     int loopIndex = 0;
+    // Scene::releases() when all it is tied to was last found there.
+    std::uint64_t foundReleases = ~std::uint64_t(0);
 
     float total() const { return loops < 0 ? std::numeric_limits<float>::infinity() : duration * float(loops); }
 };
@@ -120,12 +122,19 @@ void safeCall(const F& fn) {
 // no reference taken.
 bool alive(TweenCore& c) {
     if (c.ended) return false;
-    const auto lives = [](const auto& weak, const auto* raw) { return !weak.expired() && !raw->isDestroyed(); };
+    // With nothing freed since all it is tied to was last found there, none of
+    // it has expired: only the destroyed marks need a look.
+    const std::uint64_t releases = Scene::releases();
+    const bool unfreed = releases == c.foundReleases;
+    const auto lives = [unfreed](const auto& weak, const auto* raw) {
+        return (unfreed || !weak.expired()) && !raw->isDestroyed();
+    };
     bool ok = true;
     if (c.hasOwner && !lives(c.owner.weak(), static_cast<const GameObject*>(c.ownerKey))) ok = false;
     if (ok && c.hasComponent && !lives(c.component, static_cast<const Component*>(c.key))) ok = false;
     if (ok && c.hasLink && !lives(c.link.weak(), static_cast<const GameObject*>(c.linkKey))) ok = false;
     if (!ok) c.ended = true;
+    else c.foundReleases = releases;
     return ok;
 }
 
@@ -855,6 +864,14 @@ void runTweens() {
     // Tweens made during this step (by callbacks) wait for the next frame.
     const std::size_t n = s.list.size();
     for (std::size_t i = 0; i < n && i < s.list.size(); ++i) {
+        // The tweens lie apart in memory: what the next one's turn reads
+        // first is asked for ahead of it.
+        if (i + 1 < s.list.size()) {
+            const TweenCore* next = s.list[i + 1].get();
+            __builtin_prefetch(&next->ended);
+            __builtin_prefetch(&next->owner);
+            __builtin_prefetch(&next->duration);
+        }
         auto c = s.list[i];
         if (c->ended || c->inSequence || c->madeInFrame == frame) continue;
         advanceTo(*c, c->time + double(c->unscaled ? unscaled : scaled), true);
