@@ -129,6 +129,10 @@ TEST_F(SceneTest, AHandleReadsEmptyOnceItsTargetIsGoneHoweverItGotThere) {
     cleared.reset();
     EXPECT_FALSE(cleared);
     EXPECT_EQ(hp.get(), p);
+    Probe* c = probe(GameObject::Create("C"), "c");
+    platform::Handle<Probe> again = hp;
+    again = c->handle<Probe>();  // assigned anew between reads: the new target
+    EXPECT_EQ(again.get(), c);
 
     GameObject::Destroy(a);
     host::Engine::step();

@@ -42,7 +42,7 @@ void DamageDisplay::Update() {
         becomeIdle();
         gameObject().SetActive(false);
     }
-    platform::GameObject* cam = lookAt_.get(targetLookAt);
+    platform::GameObject* cam = targetLookAt.get();
     if (!cam) return;
     // Looks at the camera, then turns half a turn about its own vertical axis
     // (so that the text reads from the camera), written as one rotation: the

@@ -3,7 +3,6 @@
 // faces the camera and hides after one second.
 #include <string>
 
-#include "game/core/base/HeldPointer.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/TextMesh.h"
@@ -33,7 +32,6 @@ private:
     // Going idle, tells the pool that holds it at `slot_` (a copy tells the
     // pool of its original, which costs that pool only a longer look).
     void becomeIdle();
-    HeldPointer<platform::GameObject> lookAt_;
     platform::Handle<DamageDisplayManager> pool_;
     std::size_t slot_ = 0;
 };

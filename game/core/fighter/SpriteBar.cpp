@@ -19,7 +19,7 @@ void SpriteBar::Deactive() { gameObject().SetActive(false); }
 
 void SpriteBar::LateUpdate() {
     // Only an existing rig: a missing one is not worth a log line every frame.
-    CameraController* rig = rigReader_.get(rig_);
+    CameraController* rig = rig_.get();
     if (!rig) {
         rig = platform::Scene::FindObjectOfType<CameraController>();
         if (!rig) return;

@@ -1,7 +1,6 @@
 #pragma once
 // The health bar over a fighter's head: a fill whose local x scale is the
 // share of health left, turned each frame to the camera rig's rotation.
-#include "game/core/base/HeldPointer.h"
 #include "platform/Scene.h"
 
 namespace Tovu {
@@ -22,7 +21,6 @@ public:
 
 private:
     platform::Handle<CameraController> rig_;  // found once, again when it is gone
-    HeldPointer<CameraController> rigReader_;
 };
 
 }  // namespace Tovu

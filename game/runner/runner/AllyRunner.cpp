@@ -29,7 +29,7 @@ void oneShot(const char* clip) {
 }  // namespace
 
 CrowdController* AllyRunner::crowd() {
-    CrowdController* c = heldCrowd_.get(crowd_);
+    CrowdController* c = crowd_.get();
     if (c && c->gameObject().activeInHierarchy()) return c;
     c = platform::Scene::FindObjectOfType<CrowdController>();
     crowd_ = c ? c->handle<CrowdController>() : platform::Handle<CrowdController>();
@@ -200,9 +200,8 @@ void AllyRunner::Update() {
             }
         }
     }
-    // Most members carry no active shooter: its flag is read before its mark.
-    if (AllyShooter* s = heldShooter_.unfreed(allyShooter))
-        if (s->isActive && !s->isDestroyed()) s->UpdateLogic();
+    if (AllyShooter* s = allyShooter.get())
+        if (s->isActive) s->UpdateLogic();
 }
 
 void AllyRunner::OnTriggerEnter(const platform::Collider& other) {

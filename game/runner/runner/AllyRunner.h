@@ -12,7 +12,6 @@
 #include <array>
 #include <vector>
 
-#include "game/core/base/HeldPointer.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/world/CharacterController.h"
@@ -78,8 +77,6 @@ private:
     void handleHazard(platform::GameObject* other);
     platform::Handle<EndingDefend> endingDefend_;
     platform::Handle<CrowdController> crowd_;
-    HeldPointer<CrowdController> heldCrowd_;
-    HeldPointer<AllyShooter> heldShooter_;
     float jumpBase_ = 0;  // the height the running jump started from
     std::vector<platform::Handle<platform::GameObject>> pendingHazards_;
     std::vector<platform::Handle<platform::GameObject>> handling_;  // LateUpdate's
