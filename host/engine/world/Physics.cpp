@@ -890,7 +890,9 @@ void syncAll(World& w, bool forStep) {
             __builtin_prefetch(c + sizeof(Collider) - 16);
             __builtin_prefetch(c + sizeof(Collider) + 8);
             __builtin_prefetch(next.object.get());
-            __builtin_prefetch(&next.owner->components());
+            // Its object's component list, found through the object only
+            // while that is sure to be there (an entry in play, nothing freed).
+            if (!freed && next.live) __builtin_prefetch(&next.owner->components());
         }
         auto& e = w.entries[i];
         if (!e->live) {
