@@ -66,27 +66,6 @@ std::vector<AllyRunner*> CrowdController::Members() const {
     return out;
 }
 
-const CrowdController::Member* CrowdController::memberAt(std::size_t i) const {
-    if (members_.size() < crowd.size()) members_.resize(crowd.size());
-    Member& m = members_[i];
-    const std::uint64_t releases = platform::Scene::releases();
-    const std::uint64_t marks = platform::Scene::destroyMarks();
-    if (releases != m.releases || !(crowd[i] == m.handle)) {
-        // A new handle, or the old target may be gone: look it up again.
-        m.handle = crowd[i];
-        m.runner = m.handle.weak().lock().get();
-        m.transform = m.runner ? &m.runner->transform() : nullptr;
-        m.releases = releases;
-        m.alive = m.runner && !m.runner->isDestroyed();
-        m.marks = marks;
-    } else if (marks != m.marks) {
-        // Marks never go away: only one found alive needs a look.
-        if (m.alive) m.alive = !m.runner->isDestroyed();
-        m.marks = marks;
-    }
-    return m.alive ? &m : nullptr;
-}
-
 int CrowdController::Count() const {
     int n = 0;
     ForEachMember([&](AllyRunner*) { ++n; });
@@ -194,10 +173,9 @@ void CrowdController::UpdateCrowdAnchors() {
     // The leaders' values so far, so that each member is read once.
     float leftX = 0, rightX = 0, topZ = 0, centreDistance = 0;
     for (std::size_t i = 0; i < crowd.size(); ++i) {
-        const Member* member = memberAt(i);
-        if (!member) continue;
-        AllyRunner* m = member->runner;
-        const Vector3& p = member->transform->localPosition();
+        AllyRunner* m = crowd[i].get();
+        if (!m) continue;
+        const Vector3& p = m->transform().localPosition();
         if (!left) {
             left = right = top = centre = m;
             leftX = rightX = p.x;

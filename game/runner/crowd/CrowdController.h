@@ -15,7 +15,6 @@
 // GameManager's game state is INGAME; the lose check too, so a loss the final
 // defence has already taken over (it switches the state away from INGAME
 // before its own members die) never opens the result screen a second time.
-#include <cstdint>
 #include <vector>
 
 #include "game/core/base/Singleton.h"
@@ -86,7 +85,7 @@ public:
     template <typename F>
     void ForEachMember(F&& f) const {
         for (std::size_t i = 0; i < crowd.size(); ++i)
-            if (const Member* m = memberAt(i)) f(m->runner);
+            if (AllyRunner* r = crowd[i].get()) f(r);
     }
     int Count() const;
     bool HasMembers() const;
@@ -97,22 +96,6 @@ public:
 
     void Update() override;
     void remapReferences(const platform::CloneMap& map) override;
-
-private:
-    // What a walk learnt of crowd[i]: its target while the scene freed
-    // nothing, whether that was alive while nothing was marked destroyed, and
-    // its transform.
-    struct Member {
-        platform::Handle<AllyRunner> handle;
-        AllyRunner* runner = nullptr;
-        platform::Transform* transform = nullptr;
-        std::uint64_t releases = 0;
-        std::uint64_t marks = 0;
-        bool alive = false;
-    };
-    // crowd[i] when crowd[i].get() names a live member, else nullptr.
-    const Member* memberAt(std::size_t i) const;
-    mutable std::vector<Member> members_;
 };
 
 }  // namespace Tovu
