@@ -85,8 +85,6 @@ struct TweenCore {
     bool inSequence = false;
     bool forward = true;  // the way the current run goes (Yoyo)
     int loopIndex = 0;
-    // Scene::releases() when all it is tied to was last found there.
-    std::uint64_t foundReleases = ~std::uint64_t(0);
 
     float total() const { return loops < 0 ? std::numeric_limits<float>::infinity() : duration * float(loops); }
 };
@@ -117,24 +115,16 @@ void safeCall(const F& fn) {
 }
 
 // Whether everything the tween is tied to still exists; ends it silently when not.
-// Asked several times a step of every tween: what each tie's weak reference
-// still holds is read through its key (the object or component itself), with
-// no reference taken.
+// Asked several times a step of every tween: the component's weak reference
+// is checked through its key (the component itself), with no reference taken.
 bool alive(TweenCore& c) {
     if (c.ended) return false;
-    // With nothing freed since all it is tied to was last found there, none of
-    // it has expired: only the destroyed marks need a look.
-    const std::uint64_t releases = Scene::releases();
-    const bool unfreed = releases == c.foundReleases;
-    const auto lives = [unfreed](const auto& weak, const auto* raw) {
-        return (unfreed || !weak.expired()) && !raw->isDestroyed();
-    };
     bool ok = true;
-    if (c.hasOwner && !lives(c.owner.weak(), static_cast<const GameObject*>(c.ownerKey))) ok = false;
-    if (ok && c.hasComponent && !lives(c.component, static_cast<const Component*>(c.key))) ok = false;
-    if (ok && c.hasLink && !lives(c.link.weak(), static_cast<const GameObject*>(c.linkKey))) ok = false;
+    if (c.hasOwner && !c.owner) ok = false;
+    if (ok && c.hasComponent)
+        ok = !c.component.expired() && !static_cast<const Component*>(c.key)->isDestroyed();
+    if (ok && c.hasLink && !c.link) ok = false;
     if (!ok) c.ended = true;
-    else c.foundReleases = releases;
     return ok;
 }
 
