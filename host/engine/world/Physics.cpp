@@ -88,6 +88,7 @@ struct Entry {
     bool inWorld = false;
     bool leaving = false;  // out of play, still in Bullet until the next step takes it out
     Key key;
+    btBroadphaseProxy* proxy = nullptr;  // the object's in the broadphase, while in the world
     std::size_t componentCount = SIZE_MAX;  // of the object when `rb` was looked up
     Handle<Rigidbody> rb;
     std::unique_ptr<btCollisionShape> shape;    // (goes after the object that uses it)
@@ -490,6 +491,24 @@ bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
 // need theirs refreshed at the step.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Set for a step of a world that holds no simulated body: nothing moves
+    // under the solver, so the step is the collision pass alone. Every
+    // object is kept from deactivating, so the islands and the activation
+    // pass change nothing, and a kinematic body's velocities are read only by
+    // the solver, which works them out afresh at the next step that has a
+    // body to move.
+    bool collisionOnly = false;
+    void internalSingleStepSimulation(btScalar timeStep) override {
+        if (!collisionOnly) {
+            btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+            return;
+        }
+        btDispatcherInfo& info = getDispatchInfo();
+        info.m_timeStep = timeStep;
+        info.m_stepCount = 0;
+        info.m_debugDraw = getDebugDrawer();
+        performDiscreteCollisionDetection();
+    }
     void updateAabbs() override {
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
@@ -502,7 +521,7 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     // and an arc cosine) is worked out again only when one of the two bases
     // changed, as a body that only slides keeps both.
     void saveKinematicState(btScalar timeStep) override {
-        if (timeStep == btScalar(0)) return;
+        if (timeStep == btScalar(0) || collisionOnly) return;
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
             if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
@@ -553,6 +572,7 @@ struct World {
     std::uint64_t syncedMarks = ~std::uint64_t(0);     // Scene::destroyMarks() then
     bool joined = false;              // a collider joined since the last sync
     std::size_t outOfPlay = 0;        // entries not live at the last sync for a step
+    std::size_t simulated = 0;        // entries in Bullet's world with a simulated body
     std::vector<Component*> delivery;  // kept for the contact walk's next use
 
     World() {
@@ -594,6 +614,8 @@ void removeFromWorld(World& w, Entry& e) {
     if (!e.inWorld) return;
     w.world.removeCollisionObject(e.object.get());
     e.inWorld = false;
+    e.proxy = nullptr;
+    if (e.dynamicBody()) --w.simulated;
 }
 
 // Takes an entry out of play at once (no query, sweep or contact sees an
@@ -785,6 +807,8 @@ void build(World& w, Entry& e, const Key& k, Rigidbody* rb) {
     else
         w.world.addCollisionObject(e.object.get(), group, mask);
     e.inWorld = true;
+    e.proxy = e.object->getBroadphaseHandle();
+    if (e.dynamicBody()) ++w.simulated;
     e.synced = e.collider->transform().localToWorldMatrix();
     e.rotation = e.collider->transform().rotation();
     e.extentKnown = false;
@@ -890,9 +914,19 @@ void syncAll(World& w, bool forStep) {
             __builtin_prefetch(c + sizeof(Collider) - 16);
             __builtin_prefetch(c + sizeof(Collider) + 8);
             __builtin_prefetch(next.object.get());
+            // Its proxy in the broadphase (two lines), whose box the move
+            // reads and writes.
+            __builtin_prefetch(next.proxy);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 64);
             // Its object's component list, found through the object only
             // while that is sure to be there (an entry in play, nothing freed).
             if (!freed && next.live) __builtin_prefetch(&next.owner->components());
+        }
+        // The next entry's leaf in the broadphase, through its proxy asked
+        // for a turn ago (there while its object is in the world).
+        if (i + 1 < n) {
+            const Entry& next = *w.entries[i + 1];
+            if (next.inWorld) __builtin_prefetch(static_cast<const btDbvtProxy*>(next.proxy)->leaf);
         }
         auto& e = w.entries[i];
         if (!e->live) {
@@ -1129,6 +1163,7 @@ void stepWorld() {
     syncAll(w, true);
     flushLeaving(w);
     w.overlaps.clear();
+    w.world.collisionOnly = w.simulated == 0;
     w.world.stepSimulation(Time::fixedDeltaTime(), 0);
     writeBack(w);
     std::vector<KeyedPair> now = std::move(w.spare);

@@ -559,6 +559,41 @@ TEST_F(PhysicsTest, ImpulsesForcesAndTheKinematicSwitch) {
     EXPECT_NEAR(box->transform().position().y, 3 + 1 * kStep, 1e-4);
 }
 
+// Steps of a world with no simulated body skip the dynamics; a body that
+// joins, comes back or outlives another is moved again from its next step.
+TEST_F(PhysicsTest, ABodyMovesInEveryStepItIsInTheWorldAsOthersComeAndGo) {
+    auto* ball = collider<SphereCollider>("Ball", {0, 0, 0});
+    auto* rb = ball->gameObject().AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    Engine::step(kStep);
+    auto y = [&] { return ball->transform().position().y; };
+    auto movesUp = [&](const char* when) {
+        SCOPED_TRACE(when);
+        rb->velocity = {0, 1, 0};
+        const float before = y();
+        Engine::step(kStep);
+        EXPECT_NEAR(y() - before, kStep, 1e-5);
+    };
+    movesUp("alone");
+    ball->setEnabled(false);
+    Engine::runFrames(3, kStep);
+    ball->setEnabled(true);
+    movesUp("back after its collider was off");
+    auto* other = collider<SphereCollider>("Other", {5, 0, 0});
+    other->gameObject().AddComponent<Rigidbody>()->useGravity = false;
+    Engine::step(kStep);
+    GameObject::Destroy(&other->gameObject());
+    Engine::step(kStep);
+    movesUp("after another body left");
+    rb->isKinematic = true;
+    Engine::step(kStep);
+    auto* pusher = collider("Pusher", {0, 3, 0});
+    pusher->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+    Engine::runFrames(2, kStep);
+    rb->isKinematic = false;
+    movesUp("switched back among kinematic bodies only");
+}
+
 TEST_F(PhysicsTest, ACharacterControllerSlidesAlongWallsAndStandsOnGround) {
     auto* ground = collider("Ground", {0, -0.5f, 0});
     ground->transform().setLocalScale({50, 1, 50});
