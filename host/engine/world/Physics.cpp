@@ -155,7 +155,7 @@ constexpr int kFlatStage = btDbvtBroadphase::STAGECOUNT + 1;
 // pair cache (the cache's removal of that pair takes it off), so that the pair
 // search does not look the pair up again while it lasts.
 struct Flat {
-    static constexpr int kRoom = 4;
+    static constexpr int kRoom = 16;
     btDbvtNode node;  // first: the proxy's leaf points at it
     btDbvtProxy* proxy = nullptr;
     const btBroadphaseProxy* paired[kRoom] = {};
@@ -902,9 +902,12 @@ void syncAll(World& w, bool forStep) {
         }
         if (i + 2 < n) {
             const Entry& next = *w.entries[i + 2];
-            // The transform's world matrix and the flags after it.
+            // The transform's world matrix (its 64 bytes after the local
+            // values, which cross a line unless the transform starts on one)
+            // and the flags after it.
             const char* t = reinterpret_cast<const char*>(next.transform);
             __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + 127);
             __builtin_prefetch(t + sizeof(Transform) - 1);
             // The collider's use count just before it (it shares its block),
             // its owner and destroyed mark, and its shape's fields.
