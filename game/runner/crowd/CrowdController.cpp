@@ -123,6 +123,7 @@ void CrowdController::PrepareLevel() {
 void CrowdController::AddAlly(AllyRunner* allyRunner) {
     if (!allyRunner) return;
     crowd.push_back(allyRunner->handle<AllyRunner>());
+    memberMemory_.clear();
     const bool backward = links::backwardMode();
     if (backward) showCount(displayAmount.get(), Count());
     if (GameObject* h = holder.get()) allyRunner->transform().SetParent(&h->transform(), true);
@@ -135,6 +136,7 @@ void CrowdController::RemoveAlly(AllyRunner* allyRunner) {
     crowd.erase(std::remove_if(crowd.begin(), crowd.end(),
                                [&](const platform::Handle<AllyRunner>& h) { return h == target || !h; }),
                 crowd.end());
+    memberMemory_.clear();
     if (links::backwardMode()) showCount(displayAmount.get(), Count());
     timeRegen = 0.3f;
     CheckLose();
@@ -165,7 +167,20 @@ void CrowdController::UpdateCrowd() {
     }
 }
 
+void CrowdController::noteMemberMemory() {
+    memberMemory_.clear();
+    memberMemory_.reserve(3 * crowd.size());
+    for (const auto& h : crowd) {
+        AllyRunner* m = h.get();
+        memberMemory_.push_back(m);
+        memberMemory_.push_back(m ? &m->gameObject() : nullptr);
+        memberMemory_.push_back(m ? &m->transform().localPosition() : nullptr);
+    }
+}
+
 void CrowdController::UpdateCrowdAnchors() {
+    if (memberMemory_.size() != 3 * crowd.size()) noteMemberMemory();
+    constexpr std::size_t kAhead = 4;
     AllyRunner* left = nullptr;
     AllyRunner* right = nullptr;
     AllyRunner* top = nullptr;
@@ -173,6 +188,19 @@ void CrowdController::UpdateCrowdAnchors() {
     // The leaders' values so far, so that each member is read once.
     float leftX = 0, rightX = 0, topZ = 0, centreDistance = 0;
     for (std::size_t i = 0; i < crowd.size(); ++i) {
+        if (i + kAhead < crowd.size()) {
+            // The member's use count (just before it) and first fields, its
+            // object's flags (after its name) and its transform's local
+            // position.
+            const void* const* ahead = &memberMemory_[3 * (i + kAhead)];
+            const char* member = static_cast<const char*>(ahead[0]);
+            const char* object = static_cast<const char*>(ahead[1]);
+            __builtin_prefetch(member - 16);
+            __builtin_prefetch(member + 48);
+            __builtin_prefetch(object + 64);
+            __builtin_prefetch(object + 127);
+            __builtin_prefetch(ahead[2]);
+        }
         AllyRunner* m = crowd[i].get();
         if (!m) continue;
         const Vector3& p = m->transform().localPosition();
@@ -268,6 +296,7 @@ void CrowdController::remapReferences(const platform::CloneMap& map) {
     holder = map.remap(holder);
     links::remap(map, mainChar);
     for (auto& h : crowd) h = map.remap(h);
+    memberMemory_.clear();
     for (auto* a : {&leftChar, &rightChar, &centerChar, &topChar}) *a = map.remap(*a);
 }
 
