@@ -193,13 +193,14 @@ void CrowdController::UpdateCrowdAnchors() {
             // object's flags (after its name) and its transform's local
             // position.
             const void* const* ahead = &memberMemory_[3 * (i + kAhead)];
-            const char* member = static_cast<const char*>(ahead[0]);
-            const char* object = static_cast<const char*>(ahead[1]);
-            __builtin_prefetch(member - 16);
-            __builtin_prefetch(member + 48);
-            __builtin_prefetch(object + 64);
-            __builtin_prefetch(object + 127);
-            __builtin_prefetch(ahead[2]);
+            if (const char* member = static_cast<const char*>(ahead[0])) {
+                const char* object = static_cast<const char*>(ahead[1]);
+                __builtin_prefetch(member - 16);
+                __builtin_prefetch(member + 48);
+                __builtin_prefetch(object + 64);
+                __builtin_prefetch(object + 127);
+                __builtin_prefetch(ahead[2]);
+            }
         }
         AllyRunner* m = crowd[i].get();
         if (!m) continue;

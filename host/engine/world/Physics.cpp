@@ -919,8 +919,10 @@ void syncAll(World& w, bool forStep) {
             __builtin_prefetch(next.object.get());
             // Its proxy in the broadphase (two lines), whose box the move
             // reads and writes.
-            __builtin_prefetch(next.proxy);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.proxy) + 64);
+            if (const char* proxy = reinterpret_cast<const char*>(next.proxy)) {
+                __builtin_prefetch(proxy);
+                __builtin_prefetch(proxy + 64);
+            }
             // Its object's component list, found through the object only
             // while that is sure to be there (an entry in play, nothing freed).
             if (!freed && next.live) __builtin_prefetch(&next.owner->components());
