@@ -348,6 +348,14 @@ void removeObject(const std::shared_ptr<GameObject>& obj) {
     }
 }
 
+// Asks for the lines of a transform that a turn or a write reads first.
+inline void prefetchTransform(const Transform& t) {
+    const char* at = reinterpret_cast<const char*>(&t);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+}
+
 // Calls `call` on the components of one frame list, in scene order: those on
 // it when the pass begins and still on it at their turn.
 template <typename F>
@@ -357,8 +365,26 @@ void forEachListed(HookList& hook, F&& call) {
     list.swap(buf);
     list.assign(hook.items.begin(), hook.items.end());
     const std::uint8_t bit = hook.bit;
-    for (auto* c : list)
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The components, their objects and those objects' parents lie apart
+        // in memory: each turn asks for what a later turn reads first, one
+        // link of the chain per turn, reading only what an earlier turn asked
+        // for. Every pointer read here stays valid through the frame (nothing
+        // is freed before its end); asking for memory reads nothing.
+        if (i + 3 < n) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + 3]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 2 < n)
+            if (const GameObject* o = A::ownerOf(*list[i + 2])) prefetchTransform(o->transform());
+        if (i + 1 < n)
+            if (const GameObject* o = A::ownerOf(*list[i + 1]))
+                if (const GameObject* p = o->parent()) prefetchTransform(p->transform());
+        Component* c = list[i];
         if (A::listed(*c) & bit) host::engine::guarded([&] { call(*c); });
+    }
     list.swap(buf);
 }
 
