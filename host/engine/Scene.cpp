@@ -537,10 +537,10 @@ void GameObject::DestroyImmediate(Component* c) {
     auto self = c->weak_from_this().lock();
     if (!self) return;
     GameObject* owner = A::owner(*c);
-    if (!c->state().destroyed) {
-        markComponent(*c);
-        g.doomedComponents.push_back(self);
-    }
+    if (!c->state().destroyed) markComponent(*c);
+    // Kept to the end of the frame, whatever marked it (a walk of this frame
+    // may still hold it); the deferred step finds it gone and lets it go.
+    g.doomedComponents.push_back(self);
     finalizeComponent(*c);
     relist(*c, true);
     unindexType(*c);
