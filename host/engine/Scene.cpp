@@ -306,21 +306,23 @@ void finalizeComponent(Component& c) {
     if (c.state().awoken) host::engine::guarded([&] { c.OnDestroy(); });
 }
 
+// Sibling indices only ever rise along a list; they need not be the places.
+// An object leaving a list leaves the others' indices as they are (it would
+// otherwise touch every object after it, and objects made and removed each
+// frame sit among many), and one joining at the end takes the next index.
 void detach(GameObject& o) {
     auto& list = siblingsOf(o);
     std::size_t i = A::siblingIndex(o);
     if (i >= list.size() || list[i] != &o) i = std::size_t(std::find(list.begin(), list.end(), &o) - list.begin());
-    if (i < list.size()) {
-        list.erase(list.begin() + std::ptrdiff_t(i));
-        renumber(list, i);
-    }
+    if (i < list.size()) list.erase(list.begin() + std::ptrdiff_t(i));
     A::parent(o) = nullptr;
 }
 
 void append(GameObject& o, GameObject* parent) {
     A::parent(o) = parent;
     auto& list = parent ? A::children(*parent) : g.roots;
-    A::siblingIndex(o) = std::uint32_t(list.size());
+    if (!list.empty() && A::siblingIndex(*list.back()) == UINT32_MAX) renumber(list, 0);
+    A::siblingIndex(o) = list.empty() ? 0 : A::siblingIndex(*list.back()) + 1;
     list.push_back(&o);
     refreshDepth(o);
 }
