@@ -101,7 +101,7 @@ struct SteppedComponents {
                 __builtin_prefetch(ahead - 16, 1);
                 for (std::size_t off = 0; off < sizeof(C) && off < 320; off += 64) __builtin_prefetch(ahead + off);
             }
-            if (i + 1 < n) {
+            if (i + 1 < n && taken[i + 1].object) {
                 const char* object = reinterpret_cast<const char*>(taken[i + 1].object);
                 __builtin_prefetch(object);
                 __builtin_prefetch(object + 64);

@@ -867,13 +867,15 @@ void runTweens() {
         }
         if (i + 1 < s.list.size()) {
             const TweenCore* next = s.list[i + 1].get();
-            const char* key = static_cast<const char*>(next->key);
-            __builtin_prefetch(key);
-            __builtin_prefetch(key + 64);
-            __builtin_prefetch(key + 128);
-            const char* object = static_cast<const char*>(next->ownerKey);
-            __builtin_prefetch(object - 16);
-            __builtin_prefetch(object + 48);
+            if (const char* key = static_cast<const char*>(next->key)) {
+                __builtin_prefetch(key);
+                __builtin_prefetch(key + 64);
+                __builtin_prefetch(key + 128);
+            }
+            if (const char* object = static_cast<const char*>(next->ownerKey)) {
+                __builtin_prefetch(object - 16);
+                __builtin_prefetch(object + 48);
+            }
         }
         auto c = s.list[i];
         if (c->ended || c->inSequence || c->madeInFrame == frame) continue;
