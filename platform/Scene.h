@@ -363,7 +363,7 @@ private:
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     int depth_ = 0;               // parents above it
-    std::uint32_t siblingIndex_ = 0;  // place among its parent's children (or the roots)
+    std::uint32_t siblingIndex_ = 0;  // rises with the place among its parent's children (or the roots)
     std::vector<GameObject*> children_;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -64,7 +64,16 @@ void guarded(F&& f) noexcept {
 // member that wants the next frame too enlists again while it is stepped.
 template <class C>
 struct SteppedComponents {
-    std::vector<std::weak_ptr<platform::Component>> list;
+    // A member: its life, and the member and its object as they were when it
+    // enlisted. The two pointers are only ever asked for ahead of the
+    // member's turn, never read through: the member is read only while its
+    // life lasts.
+    struct Entry {
+        std::weak_ptr<platform::Component> life;
+        const C* member;
+        const platform::GameObject* object;
+    };
+    std::vector<Entry> list;
     int stepId = 0;  // frame steps outlive resets
 
     // Registers `step` in the tween phase at the first call and lists `c`
@@ -73,7 +82,7 @@ struct SteppedComponents {
         if (stepId == 0) stepId = host::Engine::addFrameStep(host::Engine::Phase::Tweens, step);
         if (listed) return;
         listed = true;
-        list.push_back(c.weak_from_this());
+        list.push_back({c.weak_from_this(), &c, platform::SceneAccess::ownerOf(c)});
     }
 
     // Takes the list and runs `advance` on each member still alive; an
@@ -82,8 +91,22 @@ struct SteppedComponents {
     void stepTaken(F&& advance) {
         auto taken = std::move(list);
         list.clear();
-        for (auto& w : taken) {
-            auto c = w.lock();
+        const std::size_t n = taken.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // The members lie apart in memory, each with its counts just
+            // before it and its object elsewhere: the next ones are asked
+            // for ahead of their turn.
+            if (i + 2 < n) {
+                const char* ahead = reinterpret_cast<const char*>(taken[i + 2].member);
+                __builtin_prefetch(ahead - 16, 1);
+                for (std::size_t off = 0; off < sizeof(C) && off < 320; off += 64) __builtin_prefetch(ahead + off);
+            }
+            if (i + 1 < n && taken[i + 1].object) {
+                const char* object = reinterpret_cast<const char*>(taken[i + 1].object);
+                __builtin_prefetch(object);
+                __builtin_prefetch(object + 64);
+            }
+            auto c = taken[i].life.lock();
             auto* m = static_cast<C*>(c.get());
             if (!m) continue;
             guarded([&] { advance(*m); });

@@ -306,21 +306,23 @@ void finalizeComponent(Component& c) {
     if (c.state().awoken) host::engine::guarded([&] { c.OnDestroy(); });
 }
 
+// Sibling indices only ever rise along a list; they need not be the places.
+// An object leaving a list leaves the others' indices as they are (it would
+// otherwise touch every object after it, and objects made and removed each
+// frame sit among many), and one joining at the end takes the next index.
 void detach(GameObject& o) {
     auto& list = siblingsOf(o);
     std::size_t i = A::siblingIndex(o);
     if (i >= list.size() || list[i] != &o) i = std::size_t(std::find(list.begin(), list.end(), &o) - list.begin());
-    if (i < list.size()) {
-        list.erase(list.begin() + std::ptrdiff_t(i));
-        renumber(list, i);
-    }
+    if (i < list.size()) list.erase(list.begin() + std::ptrdiff_t(i));
     A::parent(o) = nullptr;
 }
 
 void append(GameObject& o, GameObject* parent) {
     A::parent(o) = parent;
     auto& list = parent ? A::children(*parent) : g.roots;
-    A::siblingIndex(o) = std::uint32_t(list.size());
+    if (!list.empty() && A::siblingIndex(*list.back()) == UINT32_MAX) renumber(list, 0);
+    A::siblingIndex(o) = list.empty() ? 0 : A::siblingIndex(*list.back()) + 1;
     list.push_back(&o);
     refreshDepth(o);
 }
@@ -348,6 +350,14 @@ void removeObject(const std::shared_ptr<GameObject>& obj) {
     }
 }
 
+// Asks for the lines of a transform that a turn or a write reads first.
+inline void prefetchTransform(const Transform& t) {
+    const char* at = reinterpret_cast<const char*>(&t);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+}
+
 // Calls `call` on the components of one frame list, in scene order: those on
 // it when the pass begins and still on it at their turn.
 template <typename F>
@@ -357,8 +367,26 @@ void forEachListed(HookList& hook, F&& call) {
     list.swap(buf);
     list.assign(hook.items.begin(), hook.items.end());
     const std::uint8_t bit = hook.bit;
-    for (auto* c : list)
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The components, their objects and those objects' parents lie apart
+        // in memory: each turn asks for what a later turn reads first, one
+        // link of the chain per turn, reading only what an earlier turn asked
+        // for. Every pointer read here stays valid through the frame (nothing
+        // is freed before its end); asking for memory reads nothing.
+        if (i + 3 < n) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + 3]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + 2 < n)
+            if (const GameObject* o = A::ownerOf(*list[i + 2])) prefetchTransform(o->transform());
+        if (i + 1 < n)
+            if (const GameObject* o = A::ownerOf(*list[i + 1]))
+                if (const GameObject* p = o->parent()) prefetchTransform(p->transform());
+        Component* c = list[i];
         if (A::listed(*c) & bit) host::engine::guarded([&] { call(*c); });
+    }
     list.swap(buf);
 }
 
@@ -511,10 +539,10 @@ void GameObject::DestroyImmediate(Component* c) {
     auto self = c->weak_from_this().lock();
     if (!self) return;
     GameObject* owner = A::owner(*c);
-    if (!c->state().destroyed) {
-        markComponent(*c);
-        g.doomedComponents.push_back(self);
-    }
+    if (!c->state().destroyed) markComponent(*c);
+    // Kept to the end of the frame, whatever marked it (a walk of this frame
+    // may still hold it); the deferred step finds it gone and lets it go.
+    g.doomedComponents.push_back(self);
     finalizeComponent(*c);
     relist(*c, true);
     unindexType(*c);

@@ -482,13 +482,15 @@ void stepAnimators() {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         // The animators, their counts and their objects lie apart in memory:
-        // what the next turn reads first is asked for ahead of it. A
+        // what later turns read first is asked for ahead of them. A
         // component made in one allocation with its counts keeps them just
         // before it. Asking for memory reads nothing, wherever it points.
+        if (i + 2 < n) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + 2].animator);
+            __builtin_prefetch(ahead - 16, 1);
+            __builtin_prefetch(ahead);
+        }
         if (i + 1 < n) {
-            const char* next = reinterpret_cast<const char*>(list[i + 1].animator);
-            __builtin_prefetch(next - 16, 1);
-            __builtin_prefetch(next);
             const char* object = reinterpret_cast<const char*>(list[i + 1].object);
             __builtin_prefetch(object);
             __builtin_prefetch(object + 64);

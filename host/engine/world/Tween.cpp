@@ -854,13 +854,28 @@ void runTweens() {
     // Tweens made during this step (by callbacks) wait for the next frame.
     const std::size_t n = s.list.size();
     for (std::size_t i = 0; i < n && i < s.list.size(); ++i) {
-        // The tweens lie apart in memory: what the next one's turn reads
-        // first is asked for ahead of it.
+        // The tweens lie apart in memory, and so do their targets: what a
+        // later turn reads first is asked for ahead of it, the tween two
+        // turns ahead, then (from the lines asked for a turn earlier) what it
+        // drives and the object it is tied to, with that object's counts just
+        // before it. The keys are only asked for, never read through.
+        if (i + 2 < s.list.size()) {
+            const TweenCore* ahead = s.list[i + 2].get();
+            __builtin_prefetch(&ahead->ended);
+            __builtin_prefetch(&ahead->owner);
+            __builtin_prefetch(&ahead->duration);
+        }
         if (i + 1 < s.list.size()) {
             const TweenCore* next = s.list[i + 1].get();
-            __builtin_prefetch(&next->ended);
-            __builtin_prefetch(&next->owner);
-            __builtin_prefetch(&next->duration);
+            if (const char* key = static_cast<const char*>(next->key)) {
+                __builtin_prefetch(key);
+                __builtin_prefetch(key + 64);
+                __builtin_prefetch(key + 128);
+            }
+            if (const char* object = static_cast<const char*>(next->ownerKey)) {
+                __builtin_prefetch(object - 16);
+                __builtin_prefetch(object + 48);
+            }
         }
         auto c = s.list[i];
         if (c->ended || c->inSequence || c->madeInFrame == frame) continue;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "host/Host.h"
 #include "host/LogCapture.h"
 #include "platform/Scene.h"
@@ -135,6 +138,29 @@ TEST_F(ObjectLifetimeTest, DestroyImmediateRunsHooksNowAndKeepsTheFrameSafe) {
     GameObject::DestroyImmediate(probe);  // twice: nothing more
     EXPECT_EQ(j.lines.size(), 2u);
     host::Engine::step();
+}
+
+// A component taken out at once stays in memory to the end of the frame even
+// when its object was already marked destroyed (the walk of the frame may
+// still hold it), and goes with the frame's end.
+TEST_F(ObjectLifetimeTest, ComponentTakenOutOfADestroyedObjectLivesToTheFramesEnd) {
+    auto* o = GameObject::Create("O");
+    auto* killer = o->AddComponent<Probe>(j, "killer");
+    auto* later = o->AddComponent<Probe>(j, "later");
+    std::weak_ptr<platform::Component> life = later->weak_from_this();
+    host::Engine::step();
+    bool keptInFrame = false;
+    killer->on["Update"] = [&](Probe& self) {
+        self.on.erase("Update");
+        GameObject::Destroy(o);
+        GameObject::DestroyImmediate(later);
+        keptInFrame = !life.expired();
+    };
+    j.clear();
+    host::Engine::step();
+    EXPECT_TRUE(keptInFrame);
+    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "later.Update"), 0);
+    EXPECT_TRUE(life.expired());
 }
 
 TEST_F(ObjectLifetimeTest, ComponentSearchesDownAndUpTheHierarchy) {
