@@ -158,7 +158,11 @@ TEST_F(WebTest, TimeOutRunsOnTheEngineClock) {
     r.timeoutSeconds = 2;
     const double start = platform::Time::unscaledTime();
     auto h = Web::send(r);
-    ASSERT_TRUE(waitFor([&] { return srv.arrived() == 1; }, 1.5));
+    // The request reaching the server takes real time, which each frame's wait
+    // on the sockets gives: short frames give a loaded machine many of those
+    // waits before the time-out's clock runs out.
+    auto arrives = [&](int n) { return host::Engine::runUntil([&] { return srv.arrived() == n; }, 1.5, 0.001f); };
+    ASSERT_TRUE(arrives(1));
     // Frames short of the time-out leave it waiting, whatever the wall clock says.
     host::Engine::runUntil([&] { return platform::Time::unscaledTime() - start >= 1.95; }, 5);
     EXPECT_FALSE(h->done());
@@ -171,7 +175,7 @@ TEST_F(WebTest, TimeOutRunsOnTheEngineClock) {
     // One long frame passes it at once; game time standing still does not stop it.
     platform::Time::setTimeScale(0);
     auto once = Web::send(r);
-    ASSERT_TRUE(waitFor([&] { return srv.arrived() == 2; }, 1.5));
+    ASSERT_TRUE(arrives(2));
     host::Engine::step(3.0f);
     EXPECT_TRUE(once->done());
     EXPECT_FALSE(once->succeeded());
