@@ -98,11 +98,12 @@ public:
     void remapReferences(const platform::CloneMap& map) override;
 
 private:
-    // Where each member and its transform lay when the list was last looked
-    // at (three per member: it, its object, its transform's local position), so that a walk over all members asks for the
-    // memory a few members ahead. Only ever prefetched, never read through:
-    // a stale address costs time, not safety. Redone when the list's length
-    // no longer matches or a member joins or leaves.
+    // Where each member lay when the list was last looked at (three per
+    // member: it, its object, its transform's local position), so that a walk
+    // over all members asks for the memory a few members ahead. Only ever
+    // prefetched, never read through: a stale address costs time, not safety.
+    // Redone when the list's length no longer matches or a member joins or
+    // leaves.
     std::vector<const void*> memberMemory_;
     void noteMemberMemory();
 };
