@@ -110,12 +110,10 @@ DamageDisplay* DamageDisplayManager::Add(const std::string& content, const platf
             return d;
         }
     }
-    firstIdle_ = container.size();
+    // All showing: a new one, past which none is idle.
     DamageDisplay* d = makeOne();
-    if (d) {
-        firstIdle_ = container.size();
-        d->Show(content, colour, position, camera());
-    }
+    firstIdle_ = container.size();
+    if (d) d->Show(content, colour, position, camera());
     return d;
 }
 

@@ -186,12 +186,11 @@ void AllyRunner::Update() {
             if (dir.sqrMagnitude() > 0) transform().setRotation(platform::Quaternion::LookRotation(dir));
         }
     } else if (hasSlot && links::battleStateNone()) {
-        platform::Transform& t = transform();
-        const Vector3& at = t.localPosition();
-        const platform::Transform* up = t.parent();
-        const float lateral = up ? at.x + up->localPosition().x : at.x;  // GetWorldPos().x
+        const float lateral = GetWorldPos().x;
         if (lateral >= -6.5f && lateral <= 6.5f) {
             if (CrowdController* c = crowd()) slot.y = c->yPosCrowd;
+            platform::Transform& t = transform();
+            const Vector3& at = t.localPosition();
             // A member on its slot stays put (a write would mark it and all
             // below it as moved); one there needs no step toward it.
             if (at.x != slot.x || at.y != slot.y || at.z != slot.z) {
